@@ -1,0 +1,55 @@
+#include "dynamicvalue.h"
+
+#include <cmath>
+#include <utility>
+
+namespace zolk {
+namespace {
+
+// Reading a rendered number back gives the number itself while it renders as
+// plain digits, so the rendering is only needed beyond that.
+double readingOfNumber(double number) noexcept
+{
+    if (std::fabs(number) < 1e15 && number == std::trunc(number))
+        return number + 0.0; // -0 renders as "0"
+    return readLeadingNumber(formatNumber(number).view()).value;
+}
+
+} // namespace
+
+DynamicValue::DynamicValue() noexcept
+    : DynamicValue(std::string())
+{
+}
+
+DynamicValue::DynamicValue(std::string text) noexcept
+    : m_reading(readLeadingNumber(text).value)
+    , m_number(convertStrict(text))
+{
+    m_content = std::move(text);
+}
+
+DynamicValue::DynamicValue(double number) noexcept
+    : m_content(number)
+    , m_reading(readingOfNumber(number))
+    , m_number{number, ConversionError::None}
+{
+}
+
+std::string DynamicValue::textForm() const
+{
+    if (const double* number = std::get_if<double>(&m_content))
+        return std::string(formatNumber(*number).view());
+    return std::get<std::string>(m_content);
+}
+
+Difference subtract(const DynamicValue& x, const DynamicValue& y) noexcept
+{
+    for (const DynamicValue* operand : {&x, &y}) {
+        if (!operand->toNumber())
+            return {0, operand->toNumber().error, operand};
+    }
+    return {x.toNumber().value - y.toNumber().value, ConversionError::None, nullptr};
+}
+
+} // namespace zolk

@@ -1,0 +1,178 @@
+#include "findaction.h"
+
+#include "dynamicvalue.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+#include <optional>
+#include <utility>
+
+namespace zolk {
+namespace {
+
+constexpr std::uint64_t kMaxPasses = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) noexcept
+{
+    return b > kMaxPasses - a ? kMaxPasses : a + b;
+}
+
+// Counts passes, and every kPassesBetweenChecks of them publishes the count
+// and looks at the stop token: often enough to stop promptly, seldom enough to
+// cost nothing per pass.
+class PassCounter
+{
+public:
+    PassCounter(std::stop_token stop, FindProgress* progress) noexcept
+        : m_stop(std::move(stop))
+        , m_progress(progress)
+    {
+    }
+
+    ~PassCounter() { publish(); }
+    PassCounter(const PassCounter&) = delete;
+    PassCounter& operator=(const PassCounter&) = delete;
+
+    std::uint64_t count() const noexcept { return m_count; }
+    std::uint64_t untilCheck() const noexcept { return m_nextCheck - m_count; }
+
+    // Counts `passes` more; false once a stop has been asked for.
+    bool add(std::uint64_t passes) noexcept
+    {
+        m_count += passes;
+        if (m_count < m_nextCheck)
+            return true;
+        m_nextCheck = m_count + kPassesBetweenChecks;
+        publish();
+        return !m_stop.stop_requested();
+    }
+
+    void expect(std::uint64_t remainingPasses) noexcept
+    {
+        if (m_progress)
+            m_progress->estimatedTotal.store(saturatingAdd(m_count, remainingPasses), std::memory_order_relaxed);
+    }
+
+private:
+    void publish() noexcept
+    {
+        if (m_progress)
+            m_progress->passes.store(m_count, std::memory_order_relaxed);
+    }
+
+    std::stop_token m_stop;
+    FindProgress* m_progress;
+    std::uint64_t m_count = 0;
+    std::uint64_t m_nextCheck = kPassesBetweenChecks;
+};
+
+// A positive whole number below 1e15: its reading is the number itself, and
+// so is the reading of every difference it takes part in.
+std::optional<std::uint64_t> smallWholeNumber(const DynamicValue& value) noexcept
+{
+    const Conversion number = value.toNumber();
+    if (!number || !(number.value > 0 && number.value < 1e15) || number.value != std::trunc(number.value))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(number.value);
+}
+
+// Up to `limit` passes on two positive whole numbers; returns how many it made.
+std::uint64_t subtractWhole(std::uint64_t& x, std::uint64_t& y, std::uint64_t limit) noexcept
+{
+    std::uint64_t passes = 0;
+    while (passes < limit && x != y) {
+        // Branch-free: which side takes the difference changes unpredictably.
+        const bool secondGreater = y > x;
+        const std::uint64_t difference = secondGreater ? y - x : x - y;
+        x = secondGreater ? x : difference;
+        y = secondGreater ? difference : y;
+        ++passes;
+    }
+    return passes;
+}
+
+// The loop on two positive whole numbers below 1e15, run on integers: the same
+// passes, the same subtractions, the same result. False when stopped.
+bool runWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::uint64_t y, PassCounter& passes) noexcept
+{
+    passes.expect(countPasses(x, y));
+    const std::uint64_t startX = x;
+    const std::uint64_t startY = y;
+    while (x != y) {
+        if (!passes.add(subtractWhole(x, y, passes.untilCheck())))
+            return false;
+    }
+    // Values only shrink, so a changed number is a replaced working value.
+    if (x != startX)
+        first = DynamicValue(static_cast<double>(x));
+    if (y != startY)
+        second = DynamicValue(static_cast<double>(y));
+    return true;
+}
+
+FindOutcome failure(FindStatus status, const PassCounter& passes, std::string text = {}) noexcept
+{
+    return {status, std::move(text), passes.count()};
+}
+
+FindStatus statusOf(ConversionError error) noexcept
+{
+    return error == ConversionError::Overflow ? FindStatus::Overflow : FindStatus::TypeMismatch;
+}
+
+} // namespace
+
+FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop, FindProgress* progress) noexcept
+{
+    PassCounter passes(std::move(stop), progress);
+    try {
+        DynamicValue first(std::string{textA});
+        DynamicValue second(std::string{textB});
+
+        while (first.reading() != second.reading()) {
+            const auto wholeFirst = smallWholeNumber(first);
+            const auto wholeSecond = smallWholeNumber(second);
+            if (wholeFirst && wholeSecond) {
+                if (!runWhole(first, second, *wholeFirst, *wholeSecond, passes))
+                    return failure(FindStatus::Stopped, passes);
+                continue;
+            }
+
+            const bool secondGreater = second.reading() > first.reading();
+            DynamicValue& minuend = secondGreater ? second : first;
+            const DynamicValue& subtrahend = secondGreater ? first : second;
+            const Difference difference = subtract(minuend, subtrahend);
+            if (!difference)
+                return failure(statusOf(difference.error), passes, difference.rejected->textForm());
+            // Subtracting zero or a negative number never brings the two together.
+            if (subtrahend.reading() <= 0)
+                return failure(FindStatus::NotPositive, passes);
+            // Nothing changed, so every later pass would be this one again.
+            if (difference.value == minuend.toNumber().value)
+                return failure(FindStatus::TooFarApart, passes);
+            minuend = DynamicValue(difference.value);
+            if (!passes.add(1))
+                return failure(FindStatus::Stopped, passes);
+        }
+        return {FindStatus::Found, first.textForm(), passes.count()};
+    } catch (const std::bad_alloc&) {
+        return failure(FindStatus::OutOfMemory, passes);
+    }
+}
+
+std::uint64_t countPasses(std::uint64_t x, std::uint64_t y) noexcept
+{
+    std::uint64_t total = 0;
+    while (x != 0 && y != 0) {
+        if (x < y)
+            std::swap(x, y);
+        const std::uint64_t quotient = x / y;
+        x %= y;
+        // The last division stands for one subtraction fewer: the loop stops at equality.
+        total = saturatingAdd(total, x == 0 ? quotient - 1 : quotient);
+    }
+    return total;
+}
+
+} // namespace zolk

@@ -1,0 +1,54 @@
+// The find action: the greatest common divisor of two field texts by
+// subtraction, one subtraction per pass, comparing leniently read numbers.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+namespace zolk {
+
+enum class FindStatus : std::uint8_t {
+    Found,        // `text` is the new text of the result field
+    TypeMismatch, // `text` is the operand text that is not a number
+    Overflow,     // `text` is the operand text beyond the double range
+    NotPositive,  // the readings differ and one is zero or negative: the loop would never end
+    TooFarApart,  // a subtraction gave back its own minuend: the loop would never end
+    Stopped,      // the stop token asked for it
+    OutOfMemory,
+};
+
+struct FindOutcome {
+    FindStatus status = FindStatus::Found;
+    std::string text;
+    std::uint64_t passes = 0;
+};
+
+// Written by the action, for another thread to read while it runs.
+struct FindProgress {
+    std::atomic<std::uint64_t> passes{0};
+    // Passes the whole run will take, once that is known (0 until then).
+    std::atomic<std::uint64_t> estimatedTotal{0};
+};
+
+// How often, in passes, a run publishes its progress and looks at its stop token.
+inline constexpr std::uint64_t kPassesBetweenChecks = std::uint64_t{1} << 18;
+
+// Runs the find action on the texts of the two fields. Never throws.
+[[nodiscard]] FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop = {},
+                               FindProgress* progress = nullptr) noexcept;
+
+// The number of subtractions the loop makes on two positive whole numbers,
+// counted with divisions instead (saturating at the largest uint64_t).
+//
+// Examples of countPasses:
+//   12 18   -> 2
+//   4 12    -> 2
+//   1 100   -> 99
+//   7 7     -> 0
+//   5 3     -> 3
+[[nodiscard]] std::uint64_t countPasses(std::uint64_t x, std::uint64_t y) noexcept;
+
+} // namespace zolk

@@ -1,0 +1,327 @@
+#include "numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace zolk {
+namespace {
+
+constexpr int kEnd = -1;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+bool isBlank(char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool isDigit(int c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+// The value of `c` as a digit of `radix` (8, 10 or 16), or -1.
+int digitValue(int c, int radix) noexcept
+{
+    int value = -1;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    return value < radix ? value : -1;
+}
+
+char hexDigit(unsigned value) noexcept
+{
+    return "0123456789abcdef"[value & 15U];
+}
+
+// Steps through a text for the number grammar. A lenient cursor steps over
+// blanks, tabs and line feeds wherever they stand, so that "1 2" is seen as
+// "12"; a strict one sees every character.
+class Cursor
+{
+public:
+    Cursor(std::string_view text, bool dropBlanks) noexcept
+        : m_text(text)
+        , m_dropBlanks(dropBlanks)
+    {
+    }
+
+    // The next character, as an unsigned char, or kEnd.
+    int peek() noexcept
+    {
+        while (m_dropBlanks && m_pos < m_text.size() && isBlank(m_text[m_pos]))
+            ++m_pos;
+        return m_pos < m_text.size() ? static_cast<unsigned char>(m_text[m_pos]) : kEnd;
+    }
+
+    // Takes the character that peek() has just shown.
+    void take() noexcept { m_end = ++m_pos; }
+
+    // Just past the last character taken.
+    std::size_t end() const noexcept { return m_end; }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_dropBlanks;
+};
+
+struct Scan {
+    double value = 0;
+    std::size_t end = 0;
+    bool hasDigits = false;
+    bool overflow = false;
+};
+
+// The significant digits of a decimal number and where its point stands:
+// the number is 0.DIGITS × 10^pointPosition. Beyond the first kKept digits only
+// whether any of them is non-zero matters for rounding, so a text of any length
+// fits in a fixed buffer.
+class DecimalDigits
+{
+public:
+    void add(char digit, bool afterPoint) noexcept
+    {
+        if (m_count == 0 && digit == '0') {
+            if (afterPoint)
+                --m_pointPosition;
+            return;
+        }
+        if (!afterPoint)
+            ++m_pointPosition;
+        if (m_count < kKept)
+            m_digits[m_count++] = digit;
+        else
+            m_inexact = m_inexact || digit != '0';
+    }
+
+    // The magnitude, times 10^exponent; sets `overflow` beyond the double range.
+    double value(std::int64_t exponent, bool& overflow) const noexcept
+    {
+        if (m_count == 0)
+            return 0;
+        const std::int64_t scale = m_pointPosition + exponent;
+        if (scale > 310) {
+            overflow = true;
+            return kInfinity;
+        }
+        if (scale < -330)
+            return 0;
+        // Rewritten as D.DDDD[1]e(scale-1) for from_chars; the trailing 1
+        // stands for the non-zero digits that were dropped.
+        std::array<char, kKept + 32> buffer{};
+        char* out = buffer.data();
+        *out++ = m_digits[0];
+        *out++ = '.';
+        out = std::copy(m_digits.begin() + 1, m_digits.begin() + static_cast<std::ptrdiff_t>(m_count), out);
+        if (m_inexact)
+            *out++ = '1';
+        *out++ = 'e';
+        out = std::to_chars(out, buffer.data() + buffer.size(), scale - 1).ptr;
+        double result = 0;
+        if (std::from_chars(buffer.data(), out, result).ec == std::errc::result_out_of_range) {
+            overflow = scale > 0;
+            return overflow ? kInfinity : 0;
+        }
+        return result;
+    }
+
+private:
+    // Enough for correct rounding: a double's exact decimal value needs at most 767.
+    static constexpr std::size_t kKept = 800;
+    std::array<char, kKept> m_digits{};
+    std::size_t m_count = 0;
+    std::int64_t m_pointPosition = 0;
+    bool m_inexact = false;
+};
+
+// The significant digits of an unsigned hexadecimal or octal integer. More
+// bits than a double can hold mean overflow, so the buffer is bounded.
+class RadixDigits
+{
+public:
+    explicit RadixDigits(int radix) noexcept
+        : m_radix(radix)
+    {
+    }
+
+    void add(int digit) noexcept
+    {
+        if (m_count == 0 && digit == 0)
+            return;
+        if (m_count < maxDigits())
+            m_digits[m_count++] = static_cast<std::uint8_t>(digit);
+        else
+            m_overflow = true;
+    }
+
+    double value(bool& overflow) const noexcept
+    {
+        std::array<char, kMaxBits / 4 + 2> hex{};
+        const char* first = toHex(hex);
+        double result = 0;
+        const auto [ptr, ec] = std::from_chars(first, hex.data() + hex.size(), result, std::chars_format::hex);
+        overflow = m_overflow || ec == std::errc::result_out_of_range;
+        return overflow ? kInfinity : result;
+    }
+
+private:
+    // 2^1026 is well past the largest double (just under 2^1024).
+    static constexpr std::size_t kMaxBits = 1026;
+
+    std::size_t bitsPerDigit() const noexcept { return m_radix == 16 ? 4 : 3; }
+    std::size_t maxDigits() const noexcept { return kMaxBits / bitsPerDigit(); }
+
+    // Writes the digits as hexadecimal, right-aligned in `hex`; returns where they start.
+    const char* toHex(std::array<char, kMaxBits / 4 + 2>& hex) const noexcept
+    {
+        std::size_t start = hex.size();
+        unsigned pending = 0;
+        std::size_t pendingBits = 0;
+        for (std::size_t i = m_count; i-- > 0;) {
+            pending |= static_cast<unsigned>(m_digits[i]) << pendingBits;
+            pendingBits += bitsPerDigit();
+            for (; pendingBits >= 4; pendingBits -= 4, pending >>= 4U)
+                hex[--start] = hexDigit(pending);
+        }
+        if (pending != 0 || start == hex.size())
+            hex[--start] = hexDigit(pending);
+        return hex.data() + start;
+    }
+
+    std::array<std::uint8_t, kMaxBits / 3> m_digits{};
+    std::size_t m_count = 0;
+    int m_radix;
+    bool m_overflow = false;
+};
+
+Scan scanRadix(Cursor& cursor, int radix) noexcept
+{
+    RadixDigits digits(radix);
+    Scan scan;
+    for (int digit = digitValue(cursor.peek(), radix); digit >= 0; digit = digitValue(cursor.peek(), radix)) {
+        digits.add(digit);
+        cursor.take();
+        scan.hasDigits = true;
+    }
+    scan.value = digits.value(scan.overflow);
+    scan.end = cursor.end();
+    return scan;
+}
+
+// An exponent (E or D, optional sign, digits), or 0 with the cursor unmoved
+// when none follows. Its size saturates far beyond any double's range.
+std::int64_t scanExponent(Cursor& cursor) noexcept
+{
+    constexpr std::int64_t kLimit = 1'000'000'000'000;
+    Cursor trial = cursor;
+    const int marker = trial.peek();
+    if (marker != 'E' && marker != 'e' && marker != 'D' && marker != 'd')
+        return 0;
+    trial.take();
+    const int sign = trial.peek();
+    if (sign == '+' || sign == '-')
+        trial.take();
+    if (!isDigit(trial.peek()))
+        return 0;
+    std::int64_t exponent = 0;
+    for (int c = trial.peek(); isDigit(c); c = trial.peek()) {
+        exponent = std::min(exponent * 10 + (c - '0'), kLimit);
+        trial.take();
+    }
+    cursor = trial;
+    return sign == '-' ? -exponent : exponent;
+}
+
+Scan scanDecimal(Cursor& cursor) noexcept
+{
+    const int sign = cursor.peek();
+    if (sign == '+' || sign == '-')
+        cursor.take();
+    DecimalDigits digits;
+    bool hasDigits = false;
+    bool afterPoint = false;
+    for (int c = cursor.peek();; c = cursor.peek()) {
+        if (isDigit(c)) {
+            digits.add(static_cast<char>(c), afterPoint);
+            hasDigits = true;
+        } else if (c == '.' && !afterPoint) {
+            afterPoint = true;
+        } else {
+            break;
+        }
+        cursor.take();
+    }
+    if (!hasDigits)
+        return {};
+    Scan scan;
+    scan.hasDigits = true;
+    const double magnitude = digits.value(scanExponent(cursor), scan.overflow);
+    scan.value = sign == '-' ? -magnitude : magnitude;
+    scan.end = cursor.end();
+    return scan;
+}
+
+Scan scanNumber(Cursor& cursor) noexcept
+{
+    if (cursor.peek() != '&')
+        return scanDecimal(cursor);
+    Cursor trial = cursor;
+    trial.take();
+    const int kind = trial.peek();
+    const int radix = (kind == 'H' || kind == 'h') ? 16 : (kind == 'O' || kind == 'o') ? 8 : 0;
+    if (radix == 0)
+        return {};
+    trial.take();
+    return scanRadix(trial, radix);
+}
+
+} // namespace
+
+Reading readLeadingNumber(std::string_view text) noexcept
+{
+    Cursor cursor(text, true);
+    const Scan scan = scanNumber(cursor);
+    return {scan.value, scan.end};
+}
+
+Conversion convertStrict(std::string_view text) noexcept
+{
+    constexpr std::string_view kPadding = " \t";
+    const std::size_t first = text.find_first_not_of(kPadding);
+    if (first == std::string_view::npos)
+        return {0, ConversionError::TypeMismatch};
+    const std::string_view number = text.substr(first, text.find_last_not_of(kPadding) + 1 - first);
+    Cursor cursor(number, false);
+    const Scan scan = scanNumber(cursor);
+    if (!scan.hasDigits || scan.end != number.size())
+        return {0, ConversionError::TypeMismatch};
+    if (scan.overflow)
+        return {0, ConversionError::Overflow};
+    return {scan.value, ConversionError::None};
+}
+
+NumberText formatNumber(double value) noexcept
+{
+    NumberText text;
+    char* const first = text.chars.data();
+    char* const last = first + text.chars.size();
+    char* end = nullptr;
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        // Through an integer, which also turns -0 into "0".
+        end = std::to_chars(first, last, static_cast<std::int64_t>(value)).ptr;
+    } else {
+        end = std::to_chars(first, last, value, std::chars_format::general, 15).ptr;
+        std::transform(first, end, first, [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    }
+    text.size = static_cast<std::uint8_t>(end - first);
+    return text;
+}
+
+} // namespace zolk

@@ -1,0 +1,127 @@
+// Numbers as the find action sees them in texts: the lenient leading-number
+// reading, the strict conversion, and the text form of a double.
+//
+// Everything here is locale-free (std::from_chars / std::to_chars), never
+// allocates and never throws.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zolk {
+
+// The number a text begins with. It never fails.
+//
+// Blanks, tabs and line feeds are dropped wherever they stand. "&H" or "&O"
+// (either case) starts an unsigned hexadecimal or octal integer of any length.
+// Otherwise the number is an optional sign, decimal digits with at most one
+// full stop, then an optional exponent: E or D, an optional sign and digits.
+// Reading stops at the first character that cannot continue the number; a text
+// that does not begin with a number reads as 0. The result is correctly
+// rounded whatever the number of digits; beyond the double range it is
+// infinity, and below it zero.
+//
+// `end` is the offset just past the last character of the number, 0 when the
+// text does not begin with one.
+//
+// Examples of readLeadingNumber:
+//   "12"        -> 12
+//   "1 2"       -> 12
+//   "12abc"     -> 12
+//   "2,5"       -> 2
+//   "1E2"       -> 100
+//   "1d2"       -> 100
+//   "-4"        -> -4
+//   "+.5"       -> 0.5
+//   "1.2.3"     -> 1.2
+//   "1E"        -> 1
+//   "1E+"       -> 1
+//   "12.0"      -> 12
+//   "012"       -> 12
+//   ""          -> 0
+//   "abc"       -> 0
+//   "ZOLK 1"    -> 0
+//   "-"         -> 0
+//   "."         -> 0
+//   "&HFFFF"    -> 65535
+//   "&h 1f"     -> 31
+//   "&O17"      -> 15
+//   "&H"        -> 0
+//   "-&H10"     -> 0
+//   "1E400"     -> inf
+//   "-1E400"    -> -inf
+//   "1E-400"    -> 0
+struct Reading {
+    double value = 0;
+    std::size_t end = 0;
+};
+[[nodiscard]] Reading readLeadingNumber(std::string_view text) noexcept;
+
+enum class ConversionError : std::uint8_t {
+    None,
+    TypeMismatch, // the text is not one number
+    Overflow,     // the number lies beyond the double range
+};
+
+struct Conversion {
+    double value = 0;
+    ConversionError error = ConversionError::None;
+
+    [[nodiscard]] explicit operator bool() const noexcept { return error == ConversionError::None; }
+};
+
+// The strict conversion: the whole text must be one number of the forms that
+// readLeadingNumber accepts, with nothing around it but spaces and tabs.
+// Whenever it succeeds it gives the same number as readLeadingNumber.
+//
+// Examples of convertStrict:
+//   "12"        -> 12
+//   " 12\t"     -> 12
+//   "-4"        -> -4
+//   "1D3"       -> 1000
+//   "&HFF"      -> 255
+//   "5."        -> 5
+//   "0.000001"  -> 1e-06
+//   "1E-400"    -> 0
+//   ""          -> type mismatch
+//   "abc"       -> type mismatch
+//   "12abc"     -> type mismatch
+//   "1 2"       -> type mismatch
+//   "2,5"       -> type mismatch
+//   "12\n"      -> type mismatch
+//   "1E"        -> type mismatch
+//   "&H"        -> type mismatch
+//   "1E400"     -> overflow
+//   "-1E400"    -> overflow
+[[nodiscard]] Conversion convertStrict(std::string_view text) noexcept;
+
+// The text form of a number, in a small buffer of its own.
+struct NumberText {
+    std::array<char, 32> chars{};
+    std::uint8_t size = 0;
+
+    [[nodiscard]] std::string_view view() const noexcept { return {chars.data(), size}; }
+};
+
+// An integral number of magnitude below 1e15 renders as its plain digits;
+// every other number as printf's "%.15G" would: 15 significant digits at most,
+// no trailing zeros, and the exponent form when the decimal exponent is below
+// -4 or at least 15.
+//
+// Examples of formatNumber:
+//   12                    -> "12"
+//   -4                    -> "-4"
+//   -0                    -> "0"
+//   999999999999999       -> "999999999999999"
+//   1e15                  -> "1E+15"
+//   1234567890123456      -> "1.23456789012346E+15"
+//   2.5                   -> "2.5"
+//   0.0001                -> "0.0001"
+//   0.00001               -> "1E-05"
+//   0.19999999999999998   -> "0.2"
+//   1e300                 -> "1E+300"
+[[nodiscard]] NumberText formatNumber(double value) noexcept;
+
+} // namespace zolk

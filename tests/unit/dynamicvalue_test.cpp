@@ -1,0 +1,67 @@
+#include "dynamicvalue.h"
+
+#include <gtest/gtest.h>
+
+using namespace zolk;
+
+namespace {
+
+TEST(DynamicValue, aTextKeepsItsTextAndReadsLeniently)
+{
+    const DynamicValue value(std::string(" 012abc"));
+    EXPECT_FALSE(value.holdsNumber());
+    EXPECT_EQ(value.textForm(), " 012abc");
+    EXPECT_EQ(value.reading(), 12);
+    EXPECT_EQ(value.toNumber().error, ConversionError::TypeMismatch);
+}
+
+TEST(DynamicValue, anEmptyValueIsTheEmptyText)
+{
+    const DynamicValue value;
+    EXPECT_EQ(value.textForm(), "");
+    EXPECT_EQ(value.reading(), 0);
+    EXPECT_FALSE(value.toNumber());
+}
+
+TEST(DynamicValue, aNumberReadsAsItsRendering)
+{
+    struct Row {
+        double number;
+        const char* text;
+        double reading;
+    };
+    const Row rows[] = {
+        {6, "6", 6},
+        {-0.0, "0", 0},
+        {0.19999999999999998, "0.2", 0.2},
+        {1234567890123456, "1.23456789012346E+15", 1.23456789012346e15},
+    };
+    for (const auto& row : rows) {
+        const DynamicValue value(row.number);
+        EXPECT_TRUE(value.holdsNumber());
+        EXPECT_EQ(value.textForm(), row.text);
+        EXPECT_EQ(value.reading(), row.reading) << row.text;
+        EXPECT_EQ(value.toNumber().value, row.number) << "a number converts to itself, unrounded";
+    }
+}
+
+TEST(Subtract, convertsTheMinuendFirst)
+{
+    const DynamicValue good(std::string("18"));
+    const DynamicValue bad(std::string("12abc"));
+    const DynamicValue huge(std::string("1E400"));
+
+    const Difference ok = subtract(good, DynamicValue(12.0));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ok.value, 6);
+
+    const Difference badSecond = subtract(good, bad);
+    EXPECT_EQ(badSecond.error, ConversionError::TypeMismatch);
+    EXPECT_EQ(badSecond.rejected, &bad);
+
+    const Difference bothBad = subtract(huge, bad);
+    EXPECT_EQ(bothBad.error, ConversionError::Overflow);
+    EXPECT_EQ(bothBad.rejected, &huge);
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+#include "headerexamples.h"
+#include "numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+using namespace zolk;
+using zolk::testsupport::headerExamples;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+double parseDouble(const std::string& text)
+{
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << "not a number: " << text;
+    return value;
+}
+
+// x rounded to 15 significant digits, the way a reader of its text form sees it.
+double roundTo15Digits(double x)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14).ptr;
+    double rounded = 0;
+    std::from_chars(buffer, end, rounded);
+    return rounded;
+}
+
+// --- the header comments' own examples -----------------------------------
+
+TEST(HeaderExamples, readLeadingNumber)
+{
+    const auto examples = headerExamples("numbers.h", "readLeadingNumber");
+    ASSERT_GT(examples.size(), 10U);
+    for (const auto& [input, expected] : examples)
+        EXPECT_EQ(readLeadingNumber(input).value, parseDouble(expected)) << '"' << input << '"';
+}
+
+TEST(HeaderExamples, convertStrict)
+{
+    const auto examples = headerExamples("numbers.h", "convertStrict");
+    ASSERT_GT(examples.size(), 10U);
+    for (const auto& [input, expected] : examples) {
+        const Conversion conversion = convertStrict(input);
+        if (expected == "type mismatch")
+            EXPECT_EQ(conversion.error, ConversionError::TypeMismatch) << '"' << input << '"';
+        else if (expected == "overflow")
+            EXPECT_EQ(conversion.error, ConversionError::Overflow) << '"' << input << '"';
+        else
+            EXPECT_TRUE(conversion && conversion.value == parseDouble(expected)) << '"' << input << '"';
+    }
+}
+
+TEST(HeaderExamples, formatNumber)
+{
+    const auto examples = headerExamples("numbers.h", "formatNumber");
+    ASSERT_GT(examples.size(), 5U);
+    for (const auto& [input, expected] : examples)
+        EXPECT_EQ(formatNumber(parseDouble(input)).view(), expected) << input;
+}
+
+// --- leading-number reading -----------------------------------------------
+
+struct ReadingRow {
+    const char* text;
+    double value;
+    std::size_t end;
+};
+
+TEST(ReadLeadingNumber, readsTheNumberTheTextBeginsWith)
+{
+    const ReadingRow rows[] = {
+        {"12", 12, 2},
+        {"  12", 12, 4},
+        {"\t\n1\n2 ", 12, 5},
+        {"1 2", 12, 3},
+        {"- 4", -4, 3},
+        {"1 . 5 e 1", 15, 9},
+        {"12abc", 12, 2},
+        {"12 abc", 12, 2},
+        {"2,5", 2, 1},
+        {"12\r", 12, 2},
+        {"1.5.5", 1.5, 3},
+        {"5.", 5, 2},
+        {".5", 0.5, 2},
+        {"-.5", -0.5, 3},
+        {"+7", 7, 2},
+        {"1E2", 100, 3},
+        {"1e+2", 100, 4},
+        {"1D-2", 0.01, 4},
+        {"1e2x", 100, 3},
+        {"1Ex", 1, 1},
+        {"1E-", 1, 1},
+        {"1E+ 2", 100, 5},
+        {"00012", 12, 5},
+        {"0.000", 0, 5},
+        {"-0", 0, 2},
+        {"&HFF", 255, 4},
+        {"&hff", 255, 4},
+        {"&H 1 0", 16, 6},
+        {"&HFFg", 255, 4},
+        {"&O777", 511, 5},
+        {"&o78", 7, 3},
+        {"&H", 0, 2},
+        {"&Hx", 0, 2},
+        {"&X1", 0, 0},
+        {"&", 0, 0},
+        {"", 0, 0},
+        {"   ", 0, 0},
+        {"abc", 0, 0},
+        {"ZOLK 1", 0, 0},
+        {"+-5", 0, 0},
+        {"--5", 0, 0},
+        {".", 0, 0},
+        {"-.e5", 0, 0},
+        {"\xc2\xa0" "12", 0, 0},
+        {"1\xc2\xa0" "000", 1, 1},
+        {"1.7976931348623157E308", 1.7976931348623157e308, 22},
+        {"4.9406564584124654E-324", 4.9406564584124654e-324, 23},
+        {"1E309", kInf, 5},
+        {"-1E309", -kInf, 6},
+        {"1E-400", 0, 6},
+        {"1E99999999999999999999999", kInf, 25},
+        {"0E99999999999999999999999", 0, 25},
+    };
+    for (const auto& row : rows) {
+        const Reading reading = readLeadingNumber(row.text);
+        EXPECT_EQ(reading.value, row.value) << '"' << row.text << '"';
+        EXPECT_EQ(reading.end, row.end) << '"' << row.text << '"';
+    }
+}
+
+TEST(ReadLeadingNumber, keepsTheSignOfZero)
+{
+    EXPECT_TRUE(std::signbit(readLeadingNumber("-0").value));
+    EXPECT_TRUE(std::signbit(readLeadingNumber("-1E-400").value));
+}
+
+TEST(ReadLeadingNumber, roundsLongDecimalsCorrectly)
+{
+    // from_chars on the plain text is correctly rounded; the reading must agree
+    // however many digits there are, including past the digits it keeps.
+    std::mt19937_64 random(42);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text(1 + random() % 1200, '0');
+        for (char& c : text)
+            c = static_cast<char>('0' + random() % 10);
+        text.insert(random() % text.size(), ".");
+        if (random() % 2)
+            text += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
+        double expected = 0;
+        const auto ec = std::from_chars(text.data(), text.data() + text.size(), expected).ec;
+        if (ec == std::errc::result_out_of_range)
+            continue;
+        EXPECT_EQ(readLeadingNumber(text).value, expected) << text;
+    }
+}
+
+TEST(ReadLeadingNumber, roundsRightAtHalfwayWithDigitsFarBeyond)
+{
+    // 2^53 + 1 is halfway between two doubles: a non-zero digit a thousand
+    // places on decides that it rounds up.
+    const std::string halfway = "9007199254740993";
+    EXPECT_EQ(readLeadingNumber(halfway).value, 9007199254740992.0);
+    EXPECT_EQ(readLeadingNumber(halfway + "." + std::string(1000, '0') + "1").value, 9007199254740994.0);
+}
+
+TEST(ReadLeadingNumber, readsLongHexadecimalAndOctalExactly)
+{
+    EXPECT_EQ(readLeadingNumber("&H" + std::string(40, 'F')).value, std::ldexp(1.0, 160));
+    EXPECT_EQ(readLeadingNumber("&H1" + std::string(40, '0')).value, std::ldexp(1.0, 160));
+    EXPECT_EQ(readLeadingNumber("&O1" + std::string(100, '0')).value, std::ldexp(1.0, 300));
+    EXPECT_EQ(readLeadingNumber("&H0000000000000000000000000000000000000000000001").value, 1);
+    // 2^53 + 1 rounds to even.
+    EXPECT_EQ(readLeadingNumber("&H20000000000001").value, 9007199254740992.0);
+    EXPECT_EQ(readLeadingNumber("&H1" + std::string(256, '0')).value, kInf);
+    EXPECT_EQ(readLeadingNumber("&O1" + std::string(400, '0')).value, kInf);
+}
+
+TEST(ReadLeadingNumber, readsAMegabyteOfDigits)
+{
+    EXPECT_EQ(readLeadingNumber(std::string(1 << 20, '9')).value, kInf);
+    EXPECT_EQ(readLeadingNumber("0." + std::string(1 << 20, '0') + "1").value, 0);
+    EXPECT_EQ(readLeadingNumber(std::string(1 << 20, 'x')).value, 0);
+}
+
+// --- strict conversion --------------------------------------------------
+
+struct ConversionRow {
+    const char* text;
+    double value;
+};
+
+TEST(ConvertStrict, acceptsOneNumberWithPadding)
+{
+    const ConversionRow rows[] = {
+        {"12", 12}, {" 12", 12}, {"12 ", 12}, {"\t12\t", 12}, {"-4", -4}, {"+4", 4},
+        {"012", 12}, {"12.0", 12}, {".5", 0.5}, {"5.", 5}, {"1E2", 100}, {"1e-2", 0.01},
+        {"1D2", 100}, {"1d+2", 100}, {"&HFF", 255}, {"&hff", 255}, {"&O17", 15}, {"&o17", 15},
+        {"1E-400", 0}, {"1.7976931348623157E308", 1.7976931348623157e308},
+    };
+    for (const auto& row : rows) {
+        const Conversion conversion = convertStrict(row.text);
+        EXPECT_TRUE(conversion) << '"' << row.text << '"';
+        EXPECT_EQ(conversion.value, row.value) << '"' << row.text << '"';
+    }
+}
+
+TEST(ConvertStrict, rejectsWhatIsNotOneNumber)
+{
+    const char* const rows[] = {
+        "", " ", "\t", "abc", "12abc", "abc12", "1 2", "- 4", "2,5", "1.2.3", "12\n", "\n12", "12\r",
+        "1E", "1E+", "1E2.5", ".", "-", "+", "+-1", "&H", "&O", "&HG", "&O8", "&X1", "& H1", "&H 1",
+        "-&H1", "0x10", "1,000", "1 000", "1\xc2\xa0" "000", "€5", "5€", "ZOLK 1", "inf", "nan",
+    };
+    for (const char* text : rows)
+        EXPECT_EQ(convertStrict(text).error, ConversionError::TypeMismatch) << '"' << text << '"';
+}
+
+TEST(ConvertStrict, reportsOverflowBeyondTheDoubleRange)
+{
+    const std::string rows[] = {"1E309", "-1E309", "1.8E308", std::string(400, '9'), "&H1" + std::string(256, '0')};
+    for (const auto& text : rows)
+        EXPECT_EQ(convertStrict(text).error, ConversionError::Overflow) << text;
+}
+
+TEST(ConvertStrict, agreesWithTheReadingWheneverItSucceeds)
+{
+    // Random texts over the characters that matter to the grammar.
+    const std::string alphabet = "0123456789.eEdD+-&HhOoaF ,\t\n";
+    std::mt19937_64 random(7);
+    int accepted = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(random() % 10, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        const Conversion conversion = convertStrict(text);
+        if (!conversion)
+            continue;
+        ++accepted;
+        ASSERT_EQ(conversion.value, readLeadingNumber(text).value) << '"' << text << '"';
+    }
+    EXPECT_GT(accepted, 1000); // the property was really exercised
+}
+
+// --- text form ------------------------------------------------------------
+
+struct FormatRow {
+    double value;
+    const char* text;
+};
+
+TEST(FormatNumber, rendersAtTheSwitchPoints)
+{
+    const FormatRow rows[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {6, "6"},
+        {-4, "-4"},
+        {999999999999999, "999999999999999"},
+        {-999999999999999, "-999999999999999"},
+        {1e15, "1E+15"},
+        {-1e15, "-1E+15"},
+        {1000000000000001, "1E+15"},
+        {1234567890123456, "1.23456789012346E+15"},
+        {1e100, "1E+100"},
+        {999999999999999.5, "1E+15"},
+        {0.1, "0.1"},
+        {0.0001, "0.0001"},
+        {0.00012345, "0.00012345"},
+        {0.00001, "1E-05"},
+        {-0.00001, "-1E-05"},
+        {1.5e-10, "1.5E-10"},
+        {0.30000000000000004, "0.3"},
+        {0.123456789012345678, "0.123456789012346"},
+        {123.456, "123.456"},
+        {4.9406564584124654e-324, "4.94065645841247E-324"},
+        {1.7976931348623157e308, "1.79769313486232E+308"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(formatNumber(row.value).view(), row.text) << row.text;
+}
+
+TEST(FormatNumber, readsBackAsTheNumberRoundedTo15Digits)
+{
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 200000; ++i) {
+        double x = 0;
+        do {
+            const std::uint64_t bits = random();
+            static_assert(sizeof bits == sizeof x);
+            std::memcpy(&x, &bits, sizeof x);
+        } while (!std::isfinite(x));
+        ASSERT_EQ(readLeadingNumber(formatNumber(x).view()).value, roundTo15Digits(x)) << formatNumber(x).view();
+    }
+}
+
+TEST(FormatNumber, wholeNumbersBelow1e15ReadBackExactly)
+{
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 100000; ++i) {
+        const auto x = static_cast<double>(random() % 1000000000000000) * (i % 2 ? 1 : -1);
+        ASSERT_EQ(readLeadingNumber(formatNumber(x).view()).value, x);
+    }
+}
+
+} // namespace
