@@ -23,9 +23,10 @@ DynamicValue::DynamicValue() noexcept
 }
 
 DynamicValue::DynamicValue(std::string text) noexcept
-    : m_reading(readLeadingNumber(text).value)
-    , m_number(convertStrict(text))
 {
+    const ReadAndConvert forms = readAndConvert(text);
+    m_reading = forms.reading.value;
+    m_number = forms.conversion;
     m_content = std::move(text);
 }
 

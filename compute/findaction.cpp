@@ -77,18 +77,45 @@ std::optional<std::uint64_t> smallWholeNumber(const DynamicValue& value) noexcep
     return static_cast<std::uint64_t>(number.value);
 }
 
+// An empty barrier that makes the compiler treat `value` as changed, so that
+// an unrolled run stays one real subtraction a pass instead of being merged
+// into a single subtraction of a multiple.
+inline void keepPass(std::uint64_t& value) noexcept
+{
+#if defined(__GNUC__)
+    asm("" : "+r"(value));
+#else
+    static_cast<void>(value);
+#endif
+}
+
+// Subtracts `smaller` from `larger` while it stays the larger, at most `limit`
+// times; returns how many passes it made. One subtraction a pass, unrolled by
+// four while the run surely lasts that long.
+std::uint64_t subtractRun(std::uint64_t& larger, std::uint64_t smaller, std::uint64_t limit) noexcept
+{
+    std::uint64_t passes = 0;
+    for (const std::uint64_t four = 4 * smaller; limit - passes >= 4 && larger > four; passes += 4) {
+        larger -= smaller;
+        keepPass(larger);
+        larger -= smaller;
+        keepPass(larger);
+        larger -= smaller;
+        keepPass(larger);
+        larger -= smaller;
+        keepPass(larger);
+    }
+    for (; passes < limit && larger > smaller; ++passes)
+        larger -= smaller;
+    return passes;
+}
+
 // Up to `limit` passes on two positive whole numbers; returns how many it made.
 std::uint64_t subtractWhole(std::uint64_t& x, std::uint64_t& y, std::uint64_t limit) noexcept
 {
     std::uint64_t passes = 0;
-    while (passes < limit && x != y) {
-        // Branch-free: which side takes the difference changes unpredictably.
-        const bool secondGreater = y > x;
-        const std::uint64_t difference = secondGreater ? y - x : x - y;
-        x = secondGreater ? x : difference;
-        y = secondGreater ? difference : y;
-        ++passes;
-    }
+    while (passes < limit && x != y)
+        passes += y > x ? subtractRun(y, x, limit - passes) : subtractRun(x, y, limit - passes);
     return passes;
 }
 
@@ -96,12 +123,17 @@ std::uint64_t subtractWhole(std::uint64_t& x, std::uint64_t& y, std::uint64_t li
 // passes, the same subtractions, the same result. False when stopped.
 bool runWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::uint64_t y, PassCounter& passes) noexcept
 {
-    passes.expect(countPasses(x, y));
     const std::uint64_t startX = x;
     const std::uint64_t startY = y;
+    bool estimated = false;
     while (x != y) {
         if (!passes.add(subtractWhole(x, y, passes.untilCheck())))
             return false;
+        // A run long enough to show its progress learns how long it will be.
+        if (!estimated && x != y) {
+            passes.expect(countPasses(x, y));
+            estimated = true;
+        }
     }
     // Values only shrink, so a changed number is a replaced working value.
     if (x != startX)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zolk {
 namespace {
@@ -62,6 +63,18 @@ public:
     // Takes the character that peek() has just shown.
     void take() noexcept { m_end = ++m_pos; }
 
+    // Takes the decimal digits that follow without a blank between them.
+    std::string_view takeDigits() noexcept
+    {
+        peek();
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && isDigit(m_text[m_pos]))
+            ++m_pos;
+        if (m_pos > start)
+            m_end = m_pos;
+        return m_text.substr(start, m_pos - start);
+    }
+
     // Just past the last character taken.
     std::size_t end() const noexcept { return m_end; }
 
@@ -95,10 +108,13 @@ public:
         }
         if (!afterPoint)
             ++m_pointPosition;
-        if (m_count < kKept)
-            m_digits[m_count++] = digit;
-        else
+        if (m_count == kKept) {
             m_inexact = m_inexact || digit != '0';
+            return;
+        }
+        m_digits[m_count++] = digit;
+        if (m_count <= kExactDigits)
+            m_leading = m_leading * 10 + static_cast<std::uint64_t>(digit - '0');
     }
 
     // The magnitude, times 10^exponent; sets `overflow` beyond the double range.
@@ -113,9 +129,11 @@ public:
         }
         if (scale < -330)
             return 0;
+        if (const auto exact = exactValue(scale))
+            return *exact;
         // Rewritten as D.DDDD[1]e(scale-1) for from_chars; the trailing 1
         // stands for the non-zero digits that were dropped.
-        std::array<char, kKept + 32> buffer{};
+        std::array<char, kKept + 32> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
         char* out = buffer.data();
         *out++ = m_digits[0];
         *out++ = '.';
@@ -133,10 +151,28 @@ public:
     }
 
 private:
+    // Few digits and a small power of ten are both exact doubles, and one
+    // multiplication or division rounds correctly: the common case, without
+    // the general parser.
+    std::optional<double> exactValue(std::int64_t scale) const noexcept
+    {
+        static constexpr std::array<double, 23> kPowers = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const std::int64_t power = scale - static_cast<std::int64_t>(m_count);
+        if (m_count > kExactDigits || power < -22 || power > 22)
+            return std::nullopt;
+        const auto mantissa = static_cast<double>(m_leading);
+        const double ten = kPowers[static_cast<std::size_t>(power < 0 ? -power : power)];
+        return power < 0 ? mantissa / ten : mantissa * ten;
+    }
+
     // Enough for correct rounding: a double's exact decimal value needs at most 767.
     static constexpr std::size_t kKept = 800;
-    std::array<char, kKept> m_digits{};
+    // Integers below 10^15 are exact doubles.
+    static constexpr std::size_t kExactDigits = 15;
+    std::array<char, kKept> m_digits; // NOLINT(cppcoreguidelines-pro-type-member-init): the first m_count are set
     std::size_t m_count = 0;
+    std::uint64_t m_leading = 0; // the first kExactDigits digits as an integer
     std::int64_t m_pointPosition = 0;
     bool m_inexact = false;
 };
@@ -247,15 +283,15 @@ Scan scanDecimal(Cursor& cursor) noexcept
     DecimalDigits digits;
     bool hasDigits = false;
     bool afterPoint = false;
-    for (int c = cursor.peek();; c = cursor.peek()) {
-        if (isDigit(c)) {
-            digits.add(static_cast<char>(c), afterPoint);
+    for (;;) {
+        for (std::string_view run = cursor.takeDigits(); !run.empty(); run = cursor.takeDigits()) {
+            for (const char digit : run)
+                digits.add(digit, afterPoint);
             hasDigits = true;
-        } else if (c == '.' && !afterPoint) {
-            afterPoint = true;
-        } else {
-            break;
         }
+        if (cursor.peek() != '.' || afterPoint)
+            break;
+        afterPoint = true;
         cursor.take();
     }
     if (!hasDigits)
@@ -282,6 +318,16 @@ Scan scanNumber(Cursor& cursor) noexcept
     return scanRadix(trial, radix);
 }
 
+// The strict conversion of a text of `size` characters that `scan` has read.
+Conversion conversionOf(const Scan& scan, std::size_t size) noexcept
+{
+    if (!scan.hasDigits || scan.end != size)
+        return {0, ConversionError::TypeMismatch};
+    if (scan.overflow)
+        return {0, ConversionError::Overflow};
+    return {scan.value, ConversionError::None};
+}
+
 } // namespace
 
 Reading readLeadingNumber(std::string_view text) noexcept
@@ -299,12 +345,18 @@ Conversion convertStrict(std::string_view text) noexcept
         return {0, ConversionError::TypeMismatch};
     const std::string_view number = text.substr(first, text.find_last_not_of(kPadding) + 1 - first);
     Cursor cursor(number, false);
+    return conversionOf(scanNumber(cursor), number.size());
+}
+
+ReadAndConvert readAndConvert(std::string_view text) noexcept
+{
+    Cursor cursor(text, true);
     const Scan scan = scanNumber(cursor);
-    if (!scan.hasDigits || scan.end != number.size())
-        return {0, ConversionError::TypeMismatch};
-    if (scan.overflow)
-        return {0, ConversionError::Overflow};
-    return {scan.value, ConversionError::None};
+    const Reading reading{scan.value, scan.end};
+    // Without blanks the strict scan would see the very same characters.
+    if (text.find_first_of(" \t\n") == std::string_view::npos)
+        return {reading, conversionOf(scan, text.size())};
+    return {reading, convertStrict(text)};
 }
 
 NumberText formatNumber(double value) noexcept

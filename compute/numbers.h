@@ -97,6 +97,13 @@ struct Conversion {
 //   "-1E400"    -> overflow
 [[nodiscard]] Conversion convertStrict(std::string_view text) noexcept;
 
+// Both of the above for one text, in a single scan when it holds no blanks.
+struct ReadAndConvert {
+    Reading reading;
+    Conversion conversion;
+};
+[[nodiscard]] ReadAndConvert readAndConvert(std::string_view text) noexcept;
+
 // The text form of a number, in a small buffer of its own.
 struct NumberText {
     std::array<char, 32> chars{};

@@ -1,6 +1,7 @@
 #include "findaction.h"
 #include "headerexamples.h"
 #include "naivefind.h"
+#include "numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -153,8 +154,12 @@ TEST(Find, agreesWithTheNaiveLoopOnDecimals)
     std::mt19937_64 random(13);
     int compared = 0;
     for (int i = 0; i < 2000; ++i) {
-        const std::string a = std::to_string(random() % 1000) + "." + std::to_string(random() % 1000);
-        const std::string b = std::to_string(random() % 1000) + "." + std::to_string(random() % 100);
+        // Floating-point noise makes most decimals run for ages, as the loop
+        // is meant to; multiples of a short decimal mostly end.
+        const char* const divisors[] = {"0.5", "0.25", "0.2", "0.1", "0.05", "1.5", "0.3"};
+        const double divisor = std::stod(divisors[random() % std::size(divisors)]);
+        const std::string a(formatNumber(divisor * static_cast<double>(1 + random() % 12)).view());
+        const std::string b(formatNumber(divisor * static_cast<double>(1 + random() % 12)).view());
         const FindOutcome expected = testsupport::naiveFind(a, b, 5000);
         if (expected.status == FindStatus::Stopped)
             continue;

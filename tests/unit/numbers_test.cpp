@@ -314,3 +314,19 @@ TEST(FormatNumber, wholeNumbersBelow1e15ReadBackExactly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReadAndConvert, givesTheSameAsEachAlone)
+{
+    const char* const rows[] = {"12", " 12 ", "1 2", "12abc", "", "\t", "1E400", "&HFF", "&H FF", "2,5", "-4\n", "1E"};
+    for (const char* text : rows) {
+        const ReadAndConvert both = readAndConvert(text);
+        EXPECT_EQ(both.reading.value, readLeadingNumber(text).value) << '"' << text << '"';
+        EXPECT_EQ(both.reading.end, readLeadingNumber(text).end) << '"' << text << '"';
+        EXPECT_EQ(both.conversion.error, convertStrict(text).error) << '"' << text << '"';
+        EXPECT_EQ(both.conversion.value, convertStrict(text).value) << '"' << text << '"';
+    }
+}
+
+} // namespace
