@@ -1,0 +1,31 @@
+#include "applicationsetup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+QIcon programIcon()
+{
+    QIcon icon(QStringLiteral(":/icons/icon-32.png"));
+    icon.addFile(QStringLiteral(":/icons/icon-16.png"));
+    return icon;
+}
+
+void setUpApplication(QApplication& application)
+{
+    QApplication::setApplicationName(QStringLiteral("calcul-de-zolk"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Calcul de ZOLK"));
+    QApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(ZOLK_APP_ID));
+    QApplication::setWindowIcon(programIcon());
+
+    const QLocale french(QLocale::French, QLocale::France);
+    QLocale::setDefault(french);
+    // Qt's own texts (context menus, standard buttons) in French too.
+    auto* translator = new QTranslator(&application);
+    if (translator->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}

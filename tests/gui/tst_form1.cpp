@@ -1,0 +1,389 @@
+#include "applicationsetup.h"
+#include "form1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The window as a user meets it: typed into, pressed with Alt+T, a click or
+// Space, with failures and long runs.
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void startLayoutShowsEveryTextWhole();
+    void tabOrder();
+    void presses_data();
+    void presses();
+    void failures_data();
+    void failures();
+    void enterAndEscapeDoNothing();
+    void longRunShowsProgressAndCancels();
+    void inputIsBlockedWhileFinding();
+    void closingMidRunEndsPromptly();
+    void anotherWindowStartsAfresh();
+
+private:
+    template<typename T>
+    T* child(const char* name) const
+    {
+        auto* widget = m_form->findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
+        return widget;
+    }
+    QLineEdit* field(const char* name) const { return child<QLineEdit>(name); }
+    void type(const char* name, const QString& text);
+    void press(const QString& how);
+    void startPress(const QString& how);
+    QMessageBox* failureMessage() const { return m_form->findChild<QMessageBox*>(QStringLiteral("failureMessage")); }
+
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestForm1::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
+}
+
+void TestForm1::type(const char* name, const QString& text)
+{
+    QLineEdit* edit = field(name);
+    edit->setFocus();
+    edit->selectAll();
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else if (ascii)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text); // as pasted: QTest types ASCII only
+    QCOMPARE(edit->text(), text);
+}
+
+// Presses Trouver and waits for the press to land; Alt+T animates the
+// button and clicks it a moment later.
+void TestForm1::startPress(const QString& how)
+{
+    auto* trouver = child<QPushButton>("Trouver");
+    QSignalSpy clicks(trouver, &QPushButton::clicked);
+    if (how == u"alt+t") {
+        QWidget* focus = m_form->focusWidget();
+        QTest::keyClick(focus ? focus : m_form.get(), Qt::Key_T, Qt::AltModifier);
+    } else if (how == u"click") {
+        QTest::mouseClick(trouver, Qt::LeftButton);
+    } else {
+        trouver->setFocus();
+        QTest::keyClick(trouver, Qt::Key_Space);
+    }
+    QTRY_COMPARE(clicks.count(), 1);
+}
+
+void TestForm1::press(const QString& how)
+{
+    startPress(how);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isFinding(), 20000);
+}
+
+void TestForm1::startState()
+{
+    QCOMPARE(m_form->objectName(), "Form1");
+    QCOMPARE(m_form->windowTitle(), "Calcul de ZOLK");
+    QCOMPARE(field("a")->text(), "ZOLK 1");
+    QCOMPARE(field("b")->text(), "ZOLK 2");
+    QCOMPARE(field("r")->text(), "Résultat");
+    QCOMPARE(child<QLabel>("Label1")->text(), "Le ZOLK est :");
+    QCOMPARE(child<QPushButton>("Trouver")->text(), "&Trouver");
+    QCOMPARE(QApplication::focusWidget(), field("a"));
+
+    // The window holds its controls in the order they were drawn in.
+    QStringList names;
+    for (QObject* object : m_form->children()) {
+        if (object->isWidgetType())
+            names << object->objectName();
+    }
+    QCOMPARE(names, QStringList({"r", "Trouver", "b", "a", "Label1"}));
+
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+
+    const QList<QSize> iconSizes = m_form->windowIcon().availableSizes();
+    QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)), "icon of 16 and 32 pixels");
+
+    auto* trouver = child<QPushButton>("Trouver");
+    QVERIFY(!trouver->isDefault());
+    QVERIFY(!trouver->autoDefault());
+    for (const char* name : {"a", "b", "r"}) {
+        QVERIFY(!field(name)->isReadOnly());
+        QVERIFY2(field(name)->maxLength() > 1'000'000, name);
+    }
+    QCOMPARE(field("a")->accessibleName(), "Premier nombre");
+    QCOMPARE(field("b")->accessibleName(), "Second nombre");
+    QCOMPARE(field("r")->accessibleName(), "Résultat");
+    QCOMPARE(child<QLabel>("Label1")->buddy(), field("r"));
+}
+
+void TestForm1::startLayoutShowsEveryTextWhole()
+{
+    // The twip grid scales uniformly: each control keeps its drawn proportions.
+    const double scale = m_form->width() / 3960.0;
+    QVERIFY(scale >= 1.0 / 15 - 1e-9);
+    QCOMPARE(qRound(1080 * scale), m_form->height());
+    const struct {
+        const char* name;
+        QRect twips;
+    } drawn[] = {
+        {"r", {1969, 600, 1215, 285}},
+        {"Trouver", {2633, 75, 1215, 375}},
+        {"b", {1313, 120, 1215, 285}},
+        {"a", {113, 120, 1095, 285}},
+    };
+    for (const auto& [name, twips] : drawn) {
+        const QRect actual = child<QWidget>(name)->geometry();
+        QVERIFY2(qAbs(actual.x() - twips.x() * scale) <= 1 && qAbs(actual.y() - twips.y() * scale) <= 1, name);
+        QVERIFY2(qAbs(actual.width() - twips.width() * scale) <= 1, name);
+        QVERIFY2(qAbs(actual.height() - twips.height() * scale) <= 1, name);
+    }
+
+    // Nothing clipped: every text fits its control, and the label stops short of r.
+    for (const char* name : {"a", "b", "r"}) {
+        QLineEdit* edit = field(name);
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) + 8 <= edit->width(), name);
+        QVERIFY2(edit->minimumSizeHint().height() <= edit->height(), name);
+    }
+    auto* trouver = child<QPushButton>("Trouver");
+    QVERIFY(trouver->sizeHint().width() <= trouver->width());
+    QVERIFY(trouver->sizeHint().height() <= trouver->height());
+    auto* label = child<QLabel>("Label1");
+    QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY(label->geometry().right() < field("r")->geometry().left());
+    QVERIFY(label->width() <= qRound(1020 * scale));
+
+    for (QWidget* one : m_form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVERIFY(m_form->rect().contains(one->geometry()));
+        for (QWidget* other : m_form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(one == other || !one->geometry().intersects(other->geometry()), qPrintable(one->objectName()));
+    }
+}
+
+void TestForm1::tabOrder()
+{
+    QStringList order;
+    QWidget* widget = field("a");
+    for (int i = 0; i < 4; ++i) {
+        order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus))
+            widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(order, QStringList({"a", "b", "Trouver", "r"}));
+    QCOMPARE(child<QLabel>("Label1")->focusPolicy(), Qt::NoFocus);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field("b"));
+}
+
+void TestForm1::presses_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("r");
+
+    QTest::newRow("start texts") << "ZOLK 1" << "ZOLK 2" << "alt+t" << "ZOLK 1";
+    QTest::newRow("12 18") << "12" << "18" << "alt+t" << "6";
+    QTest::newRow("12 18 click") << "12" << "18" << "click" << "6";
+    QTest::newRow("12 18 space") << "12" << "18" << "space" << "6";
+    QTest::newRow("4 12") << "4" << "12" << "alt+t" << "4";
+    QTest::newRow("12.0 12") << "12.0" << "12" << "click" << "12.0";
+    QTest::newRow("012 12") << "012" << "12" << "click" << "012";
+    QTest::newRow("12abc 12") << "12abc" << "12" << "click" << "12abc";
+    QTest::newRow("both empty") << "" << "" << "click" << "";
+    QTest::newRow("-4 -4") << "-4" << "-4" << "click" << "-4";
+    QTest::newRow("1 100") << "1" << "100" << "click" << "1";
+    QTest::newRow("0.3 0.1") << "0.3" << "0.1" << "click" << "0.1";
+    QTest::newRow("accented equal texts") << "é" << "à" << "click" << "é";
+}
+
+void TestForm1::presses()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, how);
+    type("a", a);
+    type("b", b);
+    press(how);
+    QTEST(field("r")->text(), "r");
+    QCOMPARE(field("a")->text(), a);
+    QCOMPARE(field("b")->text(), b);
+    QVERIFY(!failureMessage());
+}
+
+void TestForm1::failures_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("12abc 18") << "12abc" << "18" << "Incompatibilité de type" << "12abc";
+    QTest::newRow("abc 5") << "abc" << "5" << "Incompatibilité de type" << "abc";
+    QTest::newRow("2,5 5") << "2,5" << "5" << "Incompatibilité de type" << "séparateur décimal";
+    QTest::newRow("1E400 5") << "1E400" << "5" << "Dépassement de capacité" << "1E400";
+    QTest::newRow("0 5") << "0" << "5" << "Calcul impossible" << "strictement positifs";
+    QTest::newRow("-4 6") << "-4" << "6" << "Calcul impossible" << "strictement positifs";
+    QTest::newRow("1E20 1") << "1E20" << "1" << "Calcul impossible" << "trop éloignés";
+    QTest::newRow("markup") << "<b>1</b>" << "5" << "Incompatibilité de type" << "<b>1</b>";
+}
+
+void TestForm1::failures()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, headline);
+    QFETCH(QString, detail);
+    field("r")->setText(QStringLiteral("avant"));
+    type("a", a);
+    type("b", b);
+    press(QStringLiteral("alt+t"));
+
+    QMessageBox* box = failureMessage();
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->windowTitle(), "Calcul de ZOLK");
+    QCOMPARE(box->text(), headline);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QVERIFY2(box->informativeText().contains(detail), qPrintable(box->informativeText()));
+    QCOMPARE(field("r")->text(), "avant");
+    QCOMPARE(field("a")->text(), a);
+    QCOMPARE(field("b")->text(), b);
+
+    // The program goes on: dismiss the message and find again.
+    box->accept();
+    QTRY_VERIFY(!failureMessage());
+    type("a", QStringLiteral("12"));
+    type("b", QStringLiteral("18"));
+    press(QStringLiteral("click"));
+    QCOMPARE(field("r")->text(), "6");
+}
+
+void TestForm1::enterAndEscapeDoNothing()
+{
+    type("a", QStringLiteral("12"));
+    type("b", QStringLiteral("18"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(field("b"), key);
+        QVERIFY(!m_form->isFinding());
+        QCOMPARE(field("r")->text(), "Résultat");
+        QVERIFY(m_form->isVisible());
+    }
+}
+
+void TestForm1::longRunShowsProgressAndCancels()
+{
+    type("a", QStringLiteral("1"));
+    type("b", QStringLiteral("999999999999999"));
+    startPress(QStringLiteral("alt+t"));
+    QVERIFY(m_form->isFinding());
+
+    QProgressDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), "Calcul de ZOLK");
+    QCOMPARE(dialog->labelText(), "Calcul en cours…");
+    QCOMPARE(dialog->windowModality(), Qt::NonModal);
+    QTRY_COMPARE(dialog->maximum(), 1000); // the run knows its length: a determinate bar
+    auto* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), "Annuler");
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(!m_form->isFinding());
+    QCOMPARE(field("r")->text(), "Résultat");
+    QVERIFY(!failureMessage());
+    QTRY_VERIFY(!m_form->findChild<QProgressDialog*>());
+
+    // Escape cancels too, and the window is ready for the next press.
+    type("b", QStringLiteral("999999999999998"));
+    startPress(QStringLiteral("alt+t"));
+    QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!m_form->isFinding());
+    type("b", QStringLiteral("18"));
+    type("a", QStringLiteral("12"));
+    press(QStringLiteral("alt+t"));
+    QCOMPARE(field("r")->text(), "6");
+}
+
+void TestForm1::inputIsBlockedWhileFinding()
+{
+    type("a", QStringLiteral("1"));
+    type("b", QStringLiteral("999999999999999"));
+    startPress(QStringLiteral("alt+t"));
+    QVERIFY(m_form->isFinding());
+    QTest::keyClicks(field("a"), QStringLiteral("99"));
+    QTest::mouseClick(child<QPushButton>("Trouver"), Qt::LeftButton);
+    QTest::keyClicks(field("r"), QStringLiteral("x"));
+    QCOMPARE(field("a")->text(), "1");
+    QCOMPARE(field("r")->text(), "Résultat");
+    m_form->close();
+    QVERIFY(!m_form->isFinding());
+}
+
+void TestForm1::closingMidRunEndsPromptly()
+{
+    type("a", QStringLiteral("1"));
+    type("b", QStringLiteral("999999999999999"));
+    startPress(QStringLiteral("alt+t"));
+    QProgressDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
+    // The window stays closable with its progress dialog open.
+    QVERIFY(m_form->close());
+    QVERIFY(!m_form->isVisible());
+    QVERIFY(!m_form->isFinding());
+    QVERIFY(!m_form->findChild<QProgressDialog*>());
+}
+
+void TestForm1::anotherWindowStartsAfresh()
+{
+    type("a", QStringLiteral("12"));
+    type("b", QStringLiteral("18"));
+    press(QStringLiteral("click"));
+    m_form = std::make_unique<Form1>();
+    QCOMPARE(field("a")->text(), "ZOLK 1");
+    QCOMPARE(field("b")->text(), "ZOLK 2");
+    QCOMPARE(field("r")->text(), "Résultat");
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    setUpApplication(application);
+    TestForm1 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form1.moc"
