@@ -187,7 +187,7 @@ void Form1::showProgress()
     m_progressDialog->setAutoClose(false);
     m_progressDialog->setAutoReset(false);
     m_progressDialog->setMinimumDuration(0);
-    m_progressDialog->setMinimumWidth(m_progressDialog->fontMetrics().horizontalAdvance(kTitle) * 2);
+    m_progressDialog->setMinimumWidth(m_progressDialog->fontMetrics().horizontalAdvance(kTitle) * 3);
     connect(m_progressDialog, &QProgressDialog::canceled, this, &Form1::cancelFind);
     updateProgress();
     m_progressDialog->show();

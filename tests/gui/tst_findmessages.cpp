@@ -54,7 +54,7 @@ void TestFindMessages::quotedText_data()
     QTest::newRow("plain") << "abc" << "abc";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("tab and newline") << "a\tb\nc" << "a b c";
-    QTest::newRow("NUL and bell") << QString::fromUtf16(u"a\u0000b\u0007") << "a\uFFFDb\uFFFD";
+    QTest::newRow("NUL and bell") << QString::fromUtf16(u"a\u0000b\u0007", 4) << "a\uFFFDb\uFFFD";
     QTest::newRow("markup stays text") << "<b>x</b>" << "<b>x</b>";
     QTest::newRow("long") << QString(100, u'9') << QString(30, u'9') + "…" + QString(30, u'9');
     // An emoji is a surrogate pair: the cut never splits one.
