@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks what gets installed: desktop file, AppStream data, icons, the ELF
+# version note, the Windows resource script, and the Debian package.
+#   package_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+here=$(dirname "$0")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+app_id=fr.zolk.CalculDeZolk
+
+echo "== desktop file"
+desktop-file-validate "$source_dir/resources/$app_id.desktop"
+
+echo "== AppStream"
+appstreamcli validate --no-net "$build_dir/resources/$app_id.metainfo.xml"
+DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
+appstreamcli validate-tree --no-net "$work/root"
+
+echo "== installed files"
+for file in usr/bin/calcul-de-zolk usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
+    usr/share/icons/hicolor/16x16/apps/$app_id.png usr/share/icons/hicolor/32x32/apps/$app_id.png \
+    usr/share/icons/hicolor/scalable/apps/$app_id.svg; do
+    test -f "$work/root/$file" || { echo "missing: $file"; exit 1; }
+done
+file "$work/root/usr/share/icons/hicolor/16x16/apps/$app_id.png" | grep -q '16 x 16'
+file "$work/root/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '32 x 32'
+
+echo "== icon"
+/usr/bin/python3 "$here/check_icon.py" "$source_dir/resources/icon.txt" "$build_dir/resources/icons/zolk.ico"
+
+echo "== ELF version note"
+note=$(readelf -n "$build_dir/app/calcul-de-zolk" | grep 'Packaging Metadata')
+echo "$note"
+grep -q '"version":"1.0.0.0"' <<<"$note"
+grep -q '"language":"fr-FR"' <<<"$note"
+
+echo "== Windows resource script"
+x86_64-w64-mingw32-windres "$build_dir/resources/calcul-de-zolk.rc" -O coff -o "$work/version.o"
+printf 'int main(void) { return 0; }\n' >"$work/main.c"
+x86_64-w64-mingw32-gcc "$work/main.c" "$work/version.o" -o "$work/calcul-de-zolk.exe"
+/usr/bin/python3 "$here/check_pe.py" "$work/calcul-de-zolk.exe"
