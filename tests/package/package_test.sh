@@ -41,3 +41,18 @@ x86_64-w64-mingw32-windres "$build_dir/resources/calcul-de-zolk.rc" -O coff -o "
 printf 'int main(void) { return 0; }\n' >"$work/main.c"
 x86_64-w64-mingw32-gcc "$work/main.c" "$work/version.o" -o "$work/calcul-de-zolk.exe"
 /usr/bin/python3 "$here/check_pe.py" "$work/calcul-de-zolk.exe"
+
+echo "== Debian package"
+(cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/deb" >/dev/null)
+deb=$(ls "$work"/deb/*.deb)
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in ./usr/bin/calcul-de-zolk ./usr/share/applications/$app_id.desktop ./usr/share/metainfo/$app_id.metainfo.xml \
+    ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/doc/calcul-de-zolk/copyright; do
+    grep -qxF "$file" <<<"$contents" || { echo "not in the package: $file"; exit 1; }
+done
+dpkg-deb -f "$deb" Depends | grep -q qt6-translations-l10n
+dpkg-deb -f "$deb" Version | grep -qx 1.0.0.0
+# Clean but for the manual page the program does not have.
+findings=$(lintian --suppress-tags no-manual-page "$deb" 2>&1 | grep -E '^[EWI]:' || true)
+[[ -z $findings ]] || { echo "$findings"; exit 1; }
+echo "package: $(basename "$deb") is lintian-clean"
