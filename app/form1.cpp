@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -217,8 +218,7 @@ void Form1::finishFind(const zolk::FindOutcome& outcome)
 {
     endFind();
     if (outcome.status == zolk::FindStatus::Found) {
-        // A result that is a's own text keeps a's exact characters.
-        m_r->setText(outcome.text == m_utf8A.toStdString() ? m_textA : QString::fromStdString(outcome.text));
+        m_r->setText(fieldText(outcome.text));
     } else if (outcome.status != zolk::FindStatus::Stopped) {
         showFailure(outcome);
     }
@@ -238,11 +238,7 @@ void Form1::endFind()
 
 void Form1::showFailure(const zolk::FindOutcome& outcome)
 {
-    const std::string& culprit = outcome.text;
-    const QString culpritText = culprit == m_utf8A.toStdString() ? m_textA
-        : culprit == m_utf8B.toStdString()                      ? m_textB
-                                                                : QString::fromStdString(culprit);
-    const FindMessage message = findMessage(outcome.status, culpritText);
+    const FindMessage message = findMessage(outcome.status, fieldText(outcome.text));
     auto* box = new QMessageBox(QMessageBox::Warning, kTitle, message.headline, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("failureMessage"));
     // The user's text is shown as it is, never read as markup.
@@ -250,6 +246,20 @@ void Form1::showFailure(const zolk::FindOutcome& outcome)
     box->setInformativeText(message.detail);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+// A text the engine gave back, as the field it came from holds it: the exact
+// characters the user typed, not a round trip through UTF-8.
+QString Form1::fieldText(const std::string& engineText) const
+{
+    const auto equals = [&engineText](const QByteArray& utf8) {
+        return std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())) == engineText;
+    };
+    if (equals(m_utf8A))
+        return m_textA;
+    if (equals(m_utf8B))
+        return m_textB;
+    return QString::fromStdString(engineText);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

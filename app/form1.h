@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 
 class FindTask;
 class QLabel;
@@ -46,6 +47,7 @@ private:
     void finishFind(const zolk::FindOutcome& outcome);
     void endFind();
     void showFailure(const zolk::FindOutcome& outcome);
+    QString fieldText(const std::string& engineText) const;
 
     // Created in this order, which is the order the window holds them in.
     QLineEdit* m_r = nullptr;
