@@ -36,7 +36,10 @@ constexpr TwipRect kATwips{113, 120, 1095, 285};
 constexpr TwipRect kLabel1Twips{776, 645, 1020, 195};
 constexpr double kTwipsPerPixel = 15;
 
-const QString kTitle = QStringLiteral("Calcul de ZOLK");
+QString title()
+{
+    return QStringLiteral("Calcul de ZOLK");
+}
 
 // The smallest scale of the twip grid at which `widget` shows its content
 // whole in a box of `box` twips (1 is 15 twips a pixel).
@@ -95,7 +98,7 @@ Form1::Form1(QWidget* parent)
 {
     m_commonControls = InitCommonControls();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kTitle);
+    setWindowTitle(title());
     setWindowIcon(programIcon());
     createControls();
     placeControls();
@@ -182,13 +185,13 @@ void Form1::showProgress()
         return;
     m_progressDialog = new QProgressDialog(QStringLiteral("Calcul en cours…"), QStringLiteral("Annuler"), 0, 0, this);
     m_progressDialog->setObjectName(QStringLiteral("progressDialog"));
-    m_progressDialog->setWindowTitle(kTitle);
+    m_progressDialog->setWindowTitle(title());
     // Not modal: a modal dialog would keep the window from being closed.
     m_progressDialog->setWindowModality(Qt::NonModal);
     m_progressDialog->setAutoClose(false);
     m_progressDialog->setAutoReset(false);
     m_progressDialog->setMinimumDuration(0);
-    m_progressDialog->setMinimumWidth(m_progressDialog->fontMetrics().horizontalAdvance(kTitle) * 3);
+    m_progressDialog->setMinimumWidth(m_progressDialog->fontMetrics().horizontalAdvance(title()) * 3);
     connect(m_progressDialog, &QProgressDialog::canceled, this, &Form1::cancelFind);
     updateProgress();
     m_progressDialog->show();
@@ -239,7 +242,7 @@ void Form1::endFind()
 void Form1::showFailure(const zolk::FindOutcome& outcome)
 {
     const FindMessage message = findMessage(outcome.status, fieldText(outcome.text));
-    auto* box = new QMessageBox(QMessageBox::Warning, kTitle, message.headline, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, title(), message.headline, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("failureMessage"));
     // The user's text is shown as it is, never read as markup.
     box->setTextFormat(Qt::PlainText);

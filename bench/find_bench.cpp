@@ -27,7 +27,7 @@ std::atomic<std::uint64_t> g_allocations{0};
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
+    if (void* p = std::malloc(size != 0 ? size : 1))
         return p;
     throw std::bad_alloc();
 }
@@ -61,6 +61,7 @@ std::vector<Pair> randomWhole()
 {
     std::mt19937_64 random(2024);
     std::vector<Pair> pairs;
+    pairs.reserve(1000);
     for (int i = 0; i < 1000; ++i)
         pairs.emplace_back(std::to_string(1 + random() % 999'999'999), std::to_string(1 + random() % 999'999'999));
     return pairs;

@@ -22,12 +22,14 @@ DynamicValue::DynamicValue() noexcept
 {
 }
 
+// The text is a sink, moved into the value.
+// cppcheck-suppress passedByValue
 DynamicValue::DynamicValue(std::string text) noexcept
+    : m_content(std::move(text))
 {
-    const ReadAndConvert forms = readAndConvert(text);
+    const ReadAndConvert forms = readAndConvert(*std::get_if<std::string>(&m_content));
     m_reading = forms.reading.value;
     m_number = forms.conversion;
-    m_content = std::move(text);
 }
 
 DynamicValue::DynamicValue(double number) noexcept
@@ -46,10 +48,10 @@ std::string DynamicValue::textForm() const
 
 Difference subtract(const DynamicValue& x, const DynamicValue& y) noexcept
 {
-    for (const DynamicValue* operand : {&x, &y}) {
-        if (!operand->toNumber())
-            return {0, operand->toNumber().error, operand};
-    }
+    if (!x.toNumber())
+        return {0, x.toNumber().error, &x};
+    if (!y.toNumber())
+        return {0, y.toNumber().error, &y};
     return {x.toNumber().value - y.toNumber().value, ConversionError::None, nullptr};
 }
 

@@ -2,6 +2,7 @@
 
 #include "dynamicvalue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -11,22 +12,23 @@
 namespace zolk {
 namespace {
 
-constexpr std::uint64_t kMaxPasses = std::numeric_limits<std::uint64_t>::max();
-
 std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) noexcept
 {
-    return b > kMaxPasses - a ? kMaxPasses : a + b;
+    return b > kUnlimitedPasses - a ? kUnlimitedPasses : a + b;
 }
 
 // Counts passes, and every kPassesBetweenChecks of them publishes the count
 // and looks at the stop token: often enough to stop promptly, seldom enough to
-// cost nothing per pass.
+// cost nothing per pass. The pass budget is one more check point.
 class PassCounter
 {
 public:
-    PassCounter(std::stop_token stop, FindProgress* progress) noexcept
+    PassCounter(std::stop_token stop, FindProgress* progress, std::uint64_t maxPasses) noexcept
         : m_stop(std::move(stop))
         , m_progress(progress)
+        , m_maxPasses(maxPasses)
+        // At least one pass comes before the first check.
+        , m_nextCheck(std::clamp<std::uint64_t>(maxPasses, 1, kPassesBetweenChecks))
     {
     }
 
@@ -37,15 +39,18 @@ public:
     std::uint64_t count() const noexcept { return m_count; }
     std::uint64_t untilCheck() const noexcept { return m_nextCheck - m_count; }
 
-    // Counts `passes` more; false once a stop has been asked for.
+    // Counts `passes` more; false once a stop has been asked for or the
+    // budget is spent.
     bool add(std::uint64_t passes) noexcept
     {
         m_count += passes;
         if (m_count < m_nextCheck)
             return true;
-        m_nextCheck = m_count + kPassesBetweenChecks;
         publish();
-        return !m_stop.stop_requested();
+        if (m_count >= m_maxPasses || m_stop.stop_requested())
+            return false;
+        m_nextCheck = m_count + std::min(kPassesBetweenChecks, m_maxPasses - m_count);
+        return true;
     }
 
     void expect(std::uint64_t remainingPasses) noexcept
@@ -63,8 +68,9 @@ private:
 
     std::stop_token m_stop;
     FindProgress* m_progress;
+    std::uint64_t m_maxPasses;
     std::uint64_t m_count = 0;
-    std::uint64_t m_nextCheck = kPassesBetweenChecks;
+    std::uint64_t m_nextCheck;
 };
 
 // A positive whole number below 1e15: its reading is the number itself, and
@@ -155,9 +161,10 @@ FindStatus statusOf(ConversionError error) noexcept
 
 } // namespace
 
-FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop, FindProgress* progress) noexcept
+FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop, FindProgress* progress,
+                          std::uint64_t maxPasses) noexcept
 {
-    PassCounter passes(std::move(stop), progress);
+    PassCounter passes(std::move(stop), progress, maxPasses);
     try {
         DynamicValue first(std::string{textA});
         DynamicValue second(std::string{textB});
@@ -195,14 +202,17 @@ FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::s
 
 std::uint64_t countPasses(std::uint64_t x, std::uint64_t y) noexcept
 {
+    if (x < y)
+        std::swap(x, y);
+    // Euclid by division, larger first: each division stands for the run of
+    // subtractions it replaces, the last one for one fewer, since the loop
+    // stops at equality.
     std::uint64_t total = 0;
-    while (x != 0 && y != 0) {
-        if (x < y)
-            std::swap(x, y);
-        const std::uint64_t quotient = x / y;
-        x %= y;
-        // The last division stands for one subtraction fewer: the loop stops at equality.
-        total = saturatingAdd(total, x == 0 ? quotient - 1 : quotient);
+    while (y != 0) {
+        const std::uint64_t remainder = x % y;
+        total = saturatingAdd(total, remainder == 0 ? x / y - 1 : x / y);
+        x = y;
+        y = remainder;
     }
     return total;
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -36,9 +37,16 @@ struct FindProgress {
 // How often, in passes, a run publishes its progress and looks at its stop token.
 inline constexpr std::uint64_t kPassesBetweenChecks = std::uint64_t{1} << 18;
 
+// No limit on the number of passes.
+inline constexpr std::uint64_t kUnlimitedPasses = std::numeric_limits<std::uint64_t>::max();
+
 // Runs the find action on the texts of the two fields. Never throws.
+//
+// It ends Stopped when `stop` is asked for, or once it has made `maxPasses`
+// passes: both are looked at after passes, never before the first.
 [[nodiscard]] FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop = {},
-                               FindProgress* progress = nullptr) noexcept;
+                                        FindProgress* progress = nullptr,
+                                        std::uint64_t maxPasses = kUnlimitedPasses) noexcept;
 
 // The number of subtractions the loop makes on two positive whole numbers,
 // counted with divisions instead (saturating at the largest uint64_t).

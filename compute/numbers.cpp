@@ -96,6 +96,7 @@ struct Scan {
 // the number is 0.DIGITS × 10^pointPosition. Beyond the first kKept digits only
 // whether any of them is non-zero matters for rounding, so a text of any length
 // fits in a fixed buffer.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): m_digits is filled as digits arrive
 class DecimalDigits
 {
 public:
@@ -170,7 +171,9 @@ private:
     static constexpr std::size_t kKept = 800;
     // Integers below 10^15 are exact doubles.
     static constexpr std::size_t kExactDigits = 15;
-    std::array<char, kKept> m_digits; // NOLINT(cppcoreguidelines-pro-type-member-init): the first m_count are set
+    // Only the first m_count are set: zeroing them all on every reading would
+    // cost more than most readings.
+    std::array<char, kKept> m_digits;
     std::size_t m_count = 0;
     std::uint64_t m_leading = 0; // the first kExactDigits digits as an integer
     std::int64_t m_pointPosition = 0;
@@ -204,7 +207,9 @@ public:
         double result = 0;
         const auto [ptr, ec] = std::from_chars(first, hex.data() + hex.size(), result, std::chars_format::hex);
         overflow = m_overflow || ec == std::errc::result_out_of_range;
-        return overflow ? kInfinity : result;
+        if (overflow)
+            return kInfinity;
+        return result;
     }
 
 private:

@@ -66,7 +66,8 @@ void TestFindMessages::quotedText()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    QCOMPARE(::quotedText(text), "« \u2068" + shown + "\u2069 »");
+    // The quote isolates the text's direction: U+2068 opens, U+2069 closes.
+    QCOMPARE(::quotedText(text), QStringLiteral("« ") + QChar(0x2068) + shown + QChar(0x2069) + QStringLiteral(" »"));
 }
 
 QTEST_GUILESS_MAIN(TestFindMessages)

@@ -36,7 +36,8 @@ private slots:
     void closingMidRunEndsPromptly();
     void anotherWindowStartsAfresh();
 
-private:
+    // Ends the slots: Qt Test would run every private slot as a test.
+private: // NOLINT(readability-redundant-access-specifiers)
     template<typename T>
     T* child(const char* name) const
     {
@@ -154,7 +155,7 @@ void TestForm1::startLayoutShowsEveryTextWhole()
     QVERIFY(scale >= 1.0 / 15 - 1e-9);
     QCOMPARE(qRound(1080 * scale), m_form->height());
     const struct {
-        const char* name;
+        const char* name = nullptr;
         QRect twips;
     } drawn[] = {
         {"r", {1969, 600, 1215, 285}},
@@ -197,7 +198,7 @@ void TestForm1::tabOrder()
     for (int i = 0; i < 4; ++i) {
         order << widget->objectName();
         widget = widget->nextInFocusChain();
-        while (!(widget->focusPolicy() & Qt::TabFocus))
+        while ((widget->focusPolicy() & Qt::TabFocus) == 0)
             widget = widget->nextInFocusChain();
     }
     QCOMPARE(order, QStringList({"a", "b", "Trouver", "r"}));

@@ -186,7 +186,7 @@ TEST(Find, stopsFromAnotherThread)
     for (const auto& row : rows) {
         FindProgress progress;
         std::stop_source source;
-        std::jthread stopper([&](std::stop_token finished) {
+        std::jthread stopper([&](const std::stop_token& finished) {
             while (progress.passes.load() == 0 && !finished.stop_requested())
                 std::this_thread::sleep_for(1ms);
             source.request_stop();
@@ -196,6 +196,32 @@ TEST(Find, stopsFromAnotherThread)
         EXPECT_EQ(progress.estimatedTotal.load(), row.estimate) << row.a;
         EXPECT_EQ(progress.passes.load(), outcome.passes) << row.a;
         EXPECT_LT(outcome.passes, row.estimate ? row.estimate : ~0ULL) << row.a;
+    }
+}
+
+TEST(Find, keepsToItsPassBudget)
+{
+    struct Row {
+        const char* a;
+        const char* b;
+        std::uint64_t budget;
+        FindStatus status;
+        std::uint64_t passes;
+    };
+    const Row rows[] = {
+        {"1", "1000000", 10, FindStatus::Stopped, 10},                          // whole numbers
+        {"1", "1000000", 300000, FindStatus::Stopped, 300000},                  // past the first check
+        {"1", "1000000", 999999, FindStatus::Stopped, 999999},                  // the last pass spends it
+        {"1", "1000000", 1000000, FindStatus::Found, 999999},
+        {"0.5", "1000", 7, FindStatus::Stopped, 7},                             // decimals
+        {"0.5", "0.25", 5, FindStatus::Found, 1},
+        {"1", "1000000", 0, FindStatus::Stopped, 1},                            // one pass before any check
+        {"0.5", "1000", 0, FindStatus::Stopped, 1},
+    };
+    for (const auto& row : rows) {
+        const FindOutcome outcome = runFindAction(row.a, row.b, {}, nullptr, row.budget);
+        EXPECT_EQ(outcome.status, row.status) << row.a << " / " << row.b << " in " << row.budget;
+        EXPECT_EQ(outcome.passes, row.passes) << row.a << " / " << row.b << " in " << row.budget;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -123,7 +124,7 @@ TEST(ReadLeadingNumber, readsTheNumberTheTextBeginsWith)
         {".", 0, 0},
         {"-.e5", 0, 0},
         {"\xc2\xa0" "12", 0, 0},
-        {"1\xc2\xa0" "000", 1, 1},
+        {"1\u00a0000", 1, 1},
         {"1.7976931348623157E308", 1.7976931348623157e308, 22},
         {"4.9406564584124654E-324", 4.9406564584124654e-324, 23},
         {"1E309", kInf, 5},
@@ -152,10 +153,9 @@ TEST(ReadLeadingNumber, roundsLongDecimalsCorrectly)
     std::mt19937_64 random(42);
     for (int i = 0; i < 2000; ++i) {
         std::string text(1 + random() % 1200, '0');
-        for (char& c : text)
-            c = static_cast<char>('0' + random() % 10);
+        std::generate(text.begin(), text.end(), [&] { return static_cast<char>('0' + random() % 10); });
         text.insert(random() % text.size(), ".");
-        if (random() % 2)
+        if (random() % 2 == 0)
             text += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
         double expected = 0;
         const auto ec = std::from_chars(text.data(), text.data() + text.size(), expected).ec;
@@ -220,7 +220,7 @@ TEST(ConvertStrict, rejectsWhatIsNotOneNumber)
     const char* const rows[] = {
         "", " ", "\t", "abc", "12abc", "abc12", "1 2", "- 4", "2,5", "1.2.3", "12\n", "\n12", "12\r",
         "1E", "1E+", "1E2.5", ".", "-", "+", "+-1", "&H", "&O", "&HG", "&O8", "&X1", "& H1", "&H 1",
-        "-&H1", "0x10", "1,000", "1 000", "1\xc2\xa0" "000", "€5", "5€", "ZOLK 1", "inf", "nan",
+        "-&H1", "0x10", "1,000", "1 000", "1\u00a0000", "€5", "5€", "ZOLK 1", "inf", "nan",
     };
     for (const char* text : rows)
         EXPECT_EQ(convertStrict(text).error, ConversionError::TypeMismatch) << '"' << text << '"';
@@ -241,8 +241,7 @@ TEST(ConvertStrict, agreesWithTheReadingWheneverItSucceeds)
     int accepted = 0;
     for (int i = 0; i < 200000; ++i) {
         std::string text(random() % 10, ' ');
-        for (char& c : text)
-            c = alphabet[random() % alphabet.size()];
+        std::generate(text.begin(), text.end(), [&] { return alphabet[random() % alphabet.size()]; });
         const Conversion conversion = convertStrict(text);
         if (!conversion)
             continue;
@@ -308,7 +307,7 @@ TEST(FormatNumber, wholeNumbersBelow1e15ReadBackExactly)
 {
     std::mt19937_64 random(5);
     for (int i = 0; i < 100000; ++i) {
-        const auto x = static_cast<double>(random() % 1000000000000000) * (i % 2 ? 1 : -1);
+        const auto x = static_cast<double>(random() % 1000000000000000) * (i % 2 == 0 ? -1 : 1);
         ASSERT_EQ(readLeadingNumber(formatNumber(x).view()).value, x);
     }
 }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and fuzzes each in turn.
+#   scripts/fuzz.sh [SECONDS_EACH] [TARGET...] [-- LIBFUZZER_OPTIONS...]
+# Each target starts from its saved corpus in tests/fuzz/corpus and works in
+# build-fuzz/corpus, so the source tree is never written to. A failing input
+# is left in build-fuzz/artifacts; copy it into the saved corpus once mended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-30}
+shift || true
+targets=()
+while [[ $# -gt 0 && "$1" != -- ]]; do targets+=("$1"); shift; done
+[[ "${1:-}" == -- ]] && shift
+[[ ${#targets[@]} -eq 0 ]] && targets=(reading strict textform find)
+
+build_dir=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZOLK_FUZZ=ON -DZOLK_WERROR=ON >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"
+
+mkdir -p "$build_dir/artifacts"
+for target in "${targets[@]}"; do
+    corpus="$build_dir/corpus/$target"
+    mkdir -p "$corpus"
+    echo "== fuzzing $target for ${seconds} s"
+    "$build_dir/tests/fuzz/zolk_fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$build_dir/artifacts/$target-" "$@" 2>&1 |
+        grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==|SUMMARY|fuzz check failed|Done )' || true
+    test "${PIPESTATUS[0]}" -eq 0
+done

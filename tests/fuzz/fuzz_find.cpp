@@ -1,0 +1,87 @@
+// Two fuzzed texts through the find action, with a budget of passes: it
+// returns a result or a failure and never crashes, and the plainly written
+// loop agrees with whatever it returns.
+//
+// The first byte says how many of the following bytes make the text of a; the
+// rest is the text of b.
+#include "fuzzcheck.h"
+#include "findaction.h"
+#include "naivefind.h"
+#include "numbers.h"
+
+#include <cmath>
+#include <numeric>
+
+using namespace zolk;
+
+namespace {
+
+// Passes each run may make. Enough for long runs of either kind, few enough
+// that the plain loop, which renders and reads every value on every pass,
+// checks every run that ends.
+constexpr std::uint64_t kBudget = 4096;
+
+// A whole number that the double arithmetic handles exactly, or 0.
+std::uint64_t exactWhole(std::string_view text)
+{
+    const Conversion number = convertStrict(text);
+    const bool exact = number && number.value >= 1 && number.value <= 0x1p53 && number.value == std::trunc(number.value);
+    return exact ? static_cast<std::uint64_t>(number.value) : 0;
+}
+
+void checkFound(std::string_view textA, std::string_view textB, const FindOutcome& outcome)
+{
+    if (outcome.passes == 0) {
+        fuzz::require(outcome.text == textA, "with equal readings the result is a's own text");
+        fuzz::require(readLeadingNumber(textA).value == readLeadingNumber(textB).value, "no pass only when the readings are equal");
+        return;
+    }
+    // After passes the result is positive: a's own text when a was only ever
+    // subtracted, or else a computed value in the text form.
+    const Reading result = readLeadingNumber(outcome.text);
+    fuzz::require(result.value > 0, "a result after passes is positive");
+    if (outcome.text != textA) {
+        fuzz::require(result.end == outcome.text.size(), "a computed result is one number");
+        fuzz::require(formatNumber(result.value).view() == outcome.text, "a computed result is in the text form");
+    }
+
+    const std::uint64_t wholeA = exactWhole(textA);
+    const std::uint64_t wholeB = exactWhole(textB);
+    if (wholeA != 0 && wholeB != 0 && std::max(wholeA, wholeB) < 1'000'000'000'000'000)
+        fuzz::require(result.value == static_cast<double>(std::gcd(wholeA, wholeB)), "whole numbers give their gcd");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string_view rest = fuzz::asText(data + 1, size - 1);
+    const std::string_view textA = rest.substr(0, data[0]);
+    const std::string_view textB = rest.substr(textA.size());
+
+    FindProgress progress;
+    const FindOutcome outcome = runFindAction(textA, textB, {}, &progress, kBudget);
+
+    fuzz::require(outcome.passes <= kBudget, "the action keeps to its budget");
+    fuzz::require(progress.passes.load() == outcome.passes, "the published progress is the final count");
+    fuzz::require((outcome.status == FindStatus::Stopped) == (outcome.passes == kBudget),
+                  "the action stops exactly when its budget runs out");
+    fuzz::require(outcome.status != FindStatus::OutOfMemory, "short texts never run out of memory");
+
+    if (outcome.status == FindStatus::Found)
+        checkFound(textA, textB, outcome);
+    if (outcome.status == FindStatus::TypeMismatch || outcome.status == FindStatus::Overflow)
+        fuzz::require(outcome.text == textA || outcome.text == textB,
+                      "only a text is ever rejected: a computed value is a number already");
+
+    if (outcome.status != FindStatus::Stopped) {
+        // A failure ends the pass after the last one counted, so the plain loop may take one more.
+        const FindOutcome naive = testsupport::naiveFind(textA, textB, outcome.passes + 1);
+        fuzz::require(naive.status == outcome.status, "the plain loop ends the same way");
+        fuzz::require(naive.text == outcome.text, "the plain loop gives the same text");
+        fuzz::require(naive.passes == outcome.passes, "the plain loop makes as many passes");
+    }
+    return 0;
+}
