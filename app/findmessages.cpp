@@ -51,7 +51,7 @@ QString quotedText(const QString& text)
     return QStringLiteral("« \u2068") + visible(shown) + QStringLiteral("\u2069 »");
 }
 
-FindMessage findMessage(zolk::FindStatus status, const QString& culprit)
+FindMessage findMessage(zolk::FindStatus status, const QString& culprit, std::uint64_t passes)
 {
     using zolk::FindStatus;
     switch (status) {
@@ -66,6 +66,12 @@ FindMessage findMessage(zolk::FindStatus status, const QString& culprit)
         return {QStringLiteral("Dépassement de capacité"),
             QStringLiteral("%1 dépasse les limites des nombres.").arg(quotedText(culprit))};
     case FindStatus::NotPositive:
+        // A non-positive number typed by the user stops the first pass. Later,
+        // a working value reaches zero only when a text with more than 15
+        // significant digits was compared with a value read at 15 digits.
+        if (passes > 0)
+            return {QStringLiteral("Calcul impossible"),
+                QStringLiteral("Les nombres ont trop de chiffres significatifs pour être comparés exactement (15 au plus).")};
         return {QStringLiteral("Calcul impossible"), QStringLiteral("Les deux nombres doivent être strictement positifs.")};
     case FindStatus::TooFarApart:
         return {QStringLiteral("Calcul impossible"), QStringLiteral("Les deux nombres sont trop éloignés l'un de l'autre.")};

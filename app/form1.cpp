@@ -241,7 +241,7 @@ void Form1::endFind()
 
 void Form1::showFailure(const zolk::FindOutcome& outcome)
 {
-    const FindMessage message = findMessage(outcome.status, fieldText(outcome.text));
+    const FindMessage message = findMessage(outcome.status, fieldText(outcome.text), outcome.passes);
     auto* box = new QMessageBox(QMessageBox::Warning, title(), message.headline, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("failureMessage"));
     // The user's text is shown as it is, never read as markup.

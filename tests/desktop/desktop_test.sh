@@ -121,6 +121,40 @@ xdotool windowactivate --sync "$window" 2>/dev/null
 r=$(read_r)
 check "r kept its text (got '$r')" test "$r" = 6
 
+# --- hostile pastes through the real clipboard -----------------------------------
+# 1 MB of digits into a, emoji and right-to-left text into b: the message
+# shows, and a, b and r keep their texts to the last character.
+head -c 1000000 /dev/zero | tr '\0' 7 >"$work/digits"
+printf '😀 مرحبا' >"$work/hostile"
+paste_file() {
+    xclip -selection clipboard -i "$1"
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+    sleep 0.5
+}
+copy_focused() {
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    xclip -o -selection clipboard 2>/dev/null
+}
+xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
+paste_file "$work/digits"
+xdotool key Tab
+paste_file "$work/hostile"
+xdotool key alt+t
+sleep 1
+check "a message box shows for 1 MB of digits" test "$(visible_windows)" -ge 2
+import -window root "$artefacts/hostile.png"
+xdotool key Return
+sleep 0.3
+check "still running after the hostile pastes" kill -0 "$app_pid"
+xdotool windowactivate --sync "$window" 2>/dev/null
+r=$(read_r)
+check "r kept its text after the hostile pastes (got '$r')" test "$r" = 6
+xdotool key shift+Tab shift+Tab shift+Tab
+check "a kept its 1 MB of digits" cmp -s <(copy_focused) "$work/digits"
+xdotool key Tab
+check "b kept its emoji and right-to-left text" cmp -s <(copy_focused) "$work/hostile"
+
 # --- Alt+F4 ends the program ---------------------------------------------------
 xdotool key alt+F4
 check "Alt+F4 ends the program" ends_within 5

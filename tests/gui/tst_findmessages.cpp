@@ -19,21 +19,24 @@ void TestFindMessages::headlines_data()
 {
     QTest::addColumn<FindStatus>("status");
     QTest::addColumn<QString>("culprit");
+    QTest::addColumn<quint64>("passes");
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("detail");
 
-    QTest::newRow("12abc") << FindStatus::TypeMismatch << "12abc" << "Incompatibilité de type"
+    QTest::newRow("12abc") << FindStatus::TypeMismatch << "12abc" << quint64(0) << "Incompatibilité de type"
                            << "« \u206812abc\u2069 » n'est pas un nombre.";
-    QTest::newRow("2,5") << FindStatus::TypeMismatch << "2,5" << "Incompatibilité de type"
+    QTest::newRow("2,5") << FindStatus::TypeMismatch << "2,5" << quint64(0) << "Incompatibilité de type"
                          << "« \u20682,5\u2069 » n'est pas un nombre.\n"
                             "Le séparateur décimal est le point : écrivez « \u20682.5\u2069 ».";
-    QTest::newRow("1,2,3") << FindStatus::TypeMismatch << "1,2,3" << "Incompatibilité de type"
+    QTest::newRow("1,2,3") << FindStatus::TypeMismatch << "1,2,3" << quint64(0) << "Incompatibilité de type"
                            << "« \u20681,2,3\u2069 » n'est pas un nombre.";
-    QTest::newRow("1E400") << FindStatus::Overflow << "1E400" << "Dépassement de capacité"
+    QTest::newRow("1E400") << FindStatus::Overflow << "1E400" << quint64(0) << "Dépassement de capacité"
                            << "« \u20681E400\u2069 » dépasse les limites des nombres.";
-    QTest::newRow("not positive") << FindStatus::NotPositive << "" << "Calcul impossible"
+    QTest::newRow("not positive") << FindStatus::NotPositive << "" << quint64(0) << "Calcul impossible"
                                   << "Les deux nombres doivent être strictement positifs.";
-    QTest::newRow("too far apart") << FindStatus::TooFarApart << "" << "Calcul impossible"
+    QTest::newRow("zero after passes") << FindStatus::NotPositive << "" << quint64(8) << "Calcul impossible"
+                                       << "Les nombres ont trop de chiffres significatifs pour être comparés exactement (15 au plus).";
+    QTest::newRow("too far apart") << FindStatus::TooFarApart << "" << quint64(0) << "Calcul impossible"
                                    << "Les deux nombres sont trop éloignés l'un de l'autre.";
 }
 
@@ -41,7 +44,8 @@ void TestFindMessages::headlines()
 {
     QFETCH(FindStatus, status);
     QFETCH(QString, culprit);
-    const FindMessage message = findMessage(status, culprit);
+    QFETCH(quint64, passes);
+    const FindMessage message = findMessage(status, culprit, passes);
     QTEST(message.headline, "headline");
     QTEST(message.detail, "detail");
 }

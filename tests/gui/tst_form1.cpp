@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -30,8 +31,11 @@ private slots:
     void presses();
     void failures_data();
     void failures();
+    void hostileInput_data();
+    void hostileInput();
     void enterAndEscapeDoNothing();
     void longRunShowsProgressAndCancels();
+    void billionPassesCancelThenAnswerRight();
     void inputIsBlockedWhileFinding();
     void closingMidRunEndsPromptly();
     void anotherWindowStartsAfresh();
@@ -47,9 +51,11 @@ private: // NOLINT(readability-redundant-access-specifiers)
     }
     QLineEdit* field(const char* name) const { return child<QLineEdit>(name); }
     void type(const char* name, const QString& text);
+    void paste(const char* name, const QString& text);
     void press(const QString& how);
     void startPress(const QString& how);
     QMessageBox* failureMessage() const { return m_form->findChild<QMessageBox*>(QStringLiteral("failureMessage")); }
+    void dismiss(QMessageBox* box);
 
     std::unique_ptr<Form1> m_form;
 };
@@ -81,6 +87,28 @@ void TestForm1::type(const char* name, const QString& text)
     else
         edit->insert(text); // as pasted: QTest types ASCII only
     QCOMPARE(edit->text(), text);
+}
+
+// Replaces the field's text through the clipboard and Ctrl+V, as a user pastes.
+void TestForm1::paste(const char* name, const QString& text)
+{
+    QLineEdit* edit = field(name);
+    QApplication::clipboard()->setText(text);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), text);
+}
+
+// Closes a failure message with OK and waits until the window is back in
+// charge. The offscreen platform has no window manager to hand activation
+// back, so the test does that.
+void TestForm1::dismiss(QMessageBox* box)
+{
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!failureMessage());
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }
 
 // Presses Trouver and waits for the press to land; Alt+T animates the
@@ -259,6 +287,8 @@ void TestForm1::failures_data()
     QTest::newRow("-4 6") << "-4" << "6" << "Calcul impossible" << "strictement positifs";
     QTest::newRow("1E20 1") << "1E20" << "1" << "Calcul impossible" << "trop éloignés";
     QTest::newRow("markup") << "<b>1</b>" << "5" << "Incompatibilité de type" << "<b>1</b>";
+    QTest::newRow("beyond 15 digits") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0') << "Calcul impossible"
+                                      << "chiffres significatifs";
 }
 
 void TestForm1::failures()
@@ -284,11 +314,96 @@ void TestForm1::failures()
     QCOMPARE(field("b")->text(), b);
 
     // The program goes on: dismiss the message and find again.
-    box->accept();
-    QTRY_VERIFY(!failureMessage());
+    dismiss(box);
     type("a", QStringLiteral("12"));
     type("b", QStringLiteral("18"));
     press(QStringLiteral("click"));
+    QCOMPARE(field("r")->text(), "6");
+}
+
+void TestForm1::hostileInput_data()
+{
+    // Pasted into a and b. `r` is the expected result, or empty when a
+    // failure message must show with `headline`.
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("r");
+    QTest::addColumn<QString>("headline");
+
+    const QString mismatch = QStringLiteral("Incompatibilité de type");
+    const QString overflow = QStringLiteral("Dépassement de capacité");
+    const QString impossible = QStringLiteral("Calcul impossible");
+    const QString megabyteOfDigits(1'000'000, u'7');
+    const QString megabyteOfLetters(1'000'000, u'x');
+    const QString nul(QChar(0));
+
+    QTest::newRow("1 MB of digits in a") << megabyteOfDigits << "5" << "" << overflow;
+    QTest::newRow("1 MB of digits in b") << "5" << megabyteOfDigits << "" << overflow;
+    QTest::newRow("1 MB of digits in both") << megabyteOfDigits << megabyteOfDigits << megabyteOfDigits << "";
+    QTest::newRow("1 MB of letters in a") << megabyteOfLetters << "5" << "" << mismatch;
+    QTest::newRow("1 MB of letters in both") << megabyteOfLetters << megabyteOfLetters + u'y' << megabyteOfLetters << "";
+    QTest::newRow("embedded NUL") << "12" + nul + "34" << "6" << "" << mismatch;
+    QTest::newRow("NULs only") << nul + nul << "abc" << nul + nul << "";
+    QTest::newRow("escape sequence") << "[31m12" << "5" << "" << mismatch;
+    QTest::newRow("tab inside") << "1	2" << "12" << "1	2" << "";
+    QTest::newRow("bell and backspace") << "" << "7" << "" << mismatch;
+    QTest::newRow("Arabic-Indic digits") << "١٢" << "6" << "" << mismatch;
+    QTest::newRow("Arabic-Indic digits both") << "١٢" << "٦" << "١٢" << "";
+    QTest::newRow("full-width digits") << "１２" << "6" << "" << mismatch;
+    QTest::newRow("no-break space thousands") << "1\u00a0234,5" << "5" << "" << mismatch;
+    QTest::newRow("narrow no-break space thousands") << "1\u202f234" << "1" << "1\u202f234" << "";
+    QTest::newRow("emoji") << "😀" << "5" << "" << mismatch;
+    QTest::newRow("emoji both") << "😀" << "🙂" << "😀" << "";
+    QTest::newRow("emoji after a number") << "12😀" << "12" << "12😀" << "";
+    QTest::newRow("right-to-left") << "مرحبا" << "שלום" << "مرحبا" << "";
+    QTest::newRow("right-to-left after a number") << "12 مرحبا" << "18" << "" << mismatch;
+    QTest::newRow("bidi override") << QChar(0x202e) + QStringLiteral("21") << "12" << "" << mismatch;
+    QTest::newRow("largest double") << "1.7976931348623157E308" << "1.7976931348623157E308"
+                                    << "1.7976931348623157E308" << "";
+    QTest::newRow("largest double and 1") << "1.7976931348623157E308" << "1" << "" << impossible;
+    QTest::newRow("past the largest double") << "1.8E308" << "1" << "" << overflow;
+    QTest::newRow("smallest subnormals") << "4.9406564584124654E-324" << "9.8813129168249309E-324"
+                                         << "4.9406564584124654E-324" << "";
+    QTest::newRow("below the subnormals") << "1E-400" << "5" << "" << impossible;
+    QTest::newRow("&H and 40 hex digits") << "&H" + QString(40, u'F') << "&H" + QString(40, u'F')
+                                          << "&H" + QString(40, u'F') << "";
+    // 2^159 and 2^156 subtract exactly, but the last difference reads at
+    // 15 digits, below the text's exact reading: the loop cannot end.
+    QTest::newRow("&H 40 digits, 8 to 1") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0') << ""
+                                          << impossible;
+    QTest::newRow("&H 10 digits, 8 to 1") << "&H8" + QString(9, u'0') << "&H1" + QString(9, u'0') << "68719476736"
+                                          << "";
+    QTest::newRow("10^9 passes, whole") << "1" << "1000000001" << "1" << "";
+}
+
+void TestForm1::hostileInput()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, r);
+    QFETCH(QString, headline);
+    field("r")->setText(QStringLiteral("avant"));
+    paste("a", a);
+    paste("b", b);
+    press(QStringLiteral("click"));
+
+    QCOMPARE(field("a")->text(), a);
+    QCOMPARE(field("b")->text(), b);
+    QMessageBox* box = failureMessage();
+    if (headline.isEmpty()) {
+        QVERIFY(!box);
+        QCOMPARE(field("r")->text(), r);
+    } else {
+        QVERIFY(box);
+        QCOMPARE(box->text(), headline);
+        QCOMPARE(field("r")->text(), "avant");
+        dismiss(box);
+    }
+
+    // The window still answers.
+    type("a", QStringLiteral("12"));
+    type("b", QStringLiteral("18"));
+    press(QStringLiteral("alt+t"));
     QCOMPARE(field("r")->text(), "6");
 }
 
@@ -337,6 +452,29 @@ void TestForm1::longRunShowsProgressAndCancels()
     type("a", QStringLiteral("12"));
     press(QStringLiteral("alt+t"));
     QCOMPARE(field("r")->text(), "6");
+}
+
+void TestForm1::billionPassesCancelThenAnswerRight()
+{
+    // 10^9 subtractions of 0.5, on the decimal path: far longer than the
+    // progress dialog's delay.
+    type("a", QStringLiteral("0.5"));
+    type("b", QStringLiteral("500000000.5"));
+    startPress(QStringLiteral("click"));
+    QProgressDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
+    QTRY_VERIFY(dialog->value() > 0 || dialog->maximum() == 0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->isFinding());
+    QCOMPARE(field("a")->text(), "0.5");
+    QCOMPARE(field("b")->text(), "500000000.5");
+    QCOMPARE(field("r")->text(), "Résultat");
+    QVERIFY(!failureMessage());
+
+    type("a", QStringLiteral("1071"));
+    type("b", QStringLiteral("462"));
+    press(QStringLiteral("click"));
+    QCOMPARE(field("r")->text(), "21");
 }
 
 void TestForm1::inputIsBlockedWhileFinding()
