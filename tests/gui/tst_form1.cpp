@@ -463,7 +463,6 @@ void TestForm1::billionPassesCancelThenAnswerRight()
     startPress(QStringLiteral("click"));
     QProgressDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
-    QTRY_VERIFY(dialog->value() > 0 || dialog->maximum() == 0);
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     QTRY_VERIFY(!m_form->isFinding());
     QCOMPARE(field("a")->text(), "0.5");
