@@ -193,6 +193,9 @@ void Form1::showProgress()
     m_progressDialog->setMinimumDuration(0);
     m_progressDialog->setMinimumWidth(m_progressDialog->fontMetrics().horizontalAdvance(title()) * 3);
     connect(m_progressDialog, &QProgressDialog::canceled, this, &Form1::cancelFind);
+    // Esc rejects the dialog, which hides it without a close event and so
+    // without `canceled`: the run would go on with no way to stop it.
+    connect(m_progressDialog, &QProgressDialog::rejected, this, &Form1::cancelFind);
     updateProgress();
     m_progressDialog->show();
     m_progressTimer.start();

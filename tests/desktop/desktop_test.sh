@@ -74,6 +74,20 @@ visible_windows() {
     xdotool search --onlyvisible --name 'Calcul de ZOLK' 2>/dev/null | wc -l
 }
 
+# After a failing press: the message shows, Return dismisses it, the program
+# goes on, and r still holds 6.
+expect_failure() { # expect_failure NAME
+    check "a message box shows ($1)" test "$(visible_windows)" -ge 2
+    import -window root "$artefacts/$1.png"
+    xdotool key Return
+    sleep 0.3
+    check "still running ($1)" kill -0 "$app_pid"
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    local r
+    r=$(read_r)
+    check "r kept its text ($1, got '$r')" test "$r" = 6
+}
+
 start_program
 
 # --- window properties -----------------------------------------------------
@@ -112,14 +126,7 @@ xdotool key Tab
 type_text 18
 xdotool key alt+t
 sleep 0.7
-check "a message box shows" test "$(visible_windows)" -ge 2
-import -window root "$artefacts/failure.png"
-xdotool key Return
-sleep 0.3
-check "still running after the failure" kill -0 "$app_pid"
-xdotool windowactivate --sync "$window" 2>/dev/null
-r=$(read_r)
-check "r kept its text (got '$r')" test "$r" = 6
+expect_failure failure
 
 # --- hostile pastes through the real clipboard -----------------------------------
 # 1 MB of digits into a, emoji and right-to-left text into b: the message
@@ -142,14 +149,7 @@ xdotool key Tab
 paste_file "$work/hostile"
 xdotool key alt+t
 sleep 1
-check "a message box shows for 1 MB of digits" test "$(visible_windows)" -ge 2
-import -window root "$artefacts/hostile.png"
-xdotool key Return
-sleep 0.3
-check "still running after the hostile pastes" kill -0 "$app_pid"
-xdotool windowactivate --sync "$window" 2>/dev/null
-r=$(read_r)
-check "r kept its text after the hostile pastes (got '$r')" test "$r" = 6
+expect_failure hostile
 xdotool key shift+Tab shift+Tab shift+Tab
 check "a kept its 1 MB of digits" cmp -s <(copy_focused) "$work/digits"
 xdotool key Tab
@@ -159,15 +159,35 @@ check "b kept its emoji and right-to-left text" cmp -s <(copy_focused) "$work/ho
 xdotool key alt+F4
 check "Alt+F4 ends the program" ends_within 5
 
-# --- closing while a long run goes on ----------------------------------------
+# --- Esc cancels a long run ------------------------------------------------------
 start_program
-type_text 1
-xdotool key Tab
-type_text 999999999999999
-xdotool key alt+t
-sleep 1.2
+start_long_run() { # from a
+    type_text 1
+    xdotool key Tab
+    type_text 999999999999999
+    xdotool key alt+t
+    sleep 1.2
+}
+start_long_run
 check "the progress dialog shows" test "$(visible_windows)" -ge 2
 import -window root "$artefacts/progress.png"
+xdotool key Escape
+sleep 0.5
+check "Esc closes the progress dialog" test "$(visible_windows)" -eq 1
+xdotool windowactivate --sync "$window" 2>/dev/null
+xdotool key shift+Tab # back to a: the window takes input again
+type_text 12
+xdotool key Tab
+type_text 18
+xdotool key alt+t
+sleep 0.5
+r=$(read_r)
+check "after Esc, 12 and 18 give 6 (got '$r')" test "$r" = 6
+
+# --- closing while a long run goes on ----------------------------------------
+xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
+start_long_run
+check "the progress dialog shows again" test "$(visible_windows)" -ge 2
 xdotool windowactivate --sync "$window" 2>/dev/null
 xdotool key --window "$window" alt+F4 2>/dev/null
 check "closing mid-run ends the program promptly" ends_within 5

@@ -56,6 +56,8 @@ private: // NOLINT(readability-redundant-access-specifiers)
     void startPress(const QString& how);
     QMessageBox* failureMessage() const { return m_form->findChild<QMessageBox*>(QStringLiteral("failureMessage")); }
     void dismiss(QMessageBox* box);
+    QProgressDialog* shownProgressDialog() const;
+    void answersAQuickPair(const QString& how);
 
     std::unique_ptr<Form1> m_form;
 };
@@ -109,6 +111,26 @@ void TestForm1::dismiss(QMessageBox* box)
     QTRY_VERIFY(!failureMessage());
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+// Waits for a long run's progress dialog to show.
+QProgressDialog* TestForm1::shownProgressDialog() const
+{
+    QProgressDialog* dialog = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        dialog = m_form->findChild<QProgressDialog*>();
+        return dialog != nullptr && dialog->isVisible();
+    });
+    return shown ? dialog : nullptr;
+}
+
+// The window still answers, and rightly: 12 and 18 give 6.
+void TestForm1::answersAQuickPair(const QString& how)
+{
+    type("a", QStringLiteral("12"));
+    type("b", QStringLiteral("18"));
+    press(how);
+    QCOMPARE(field("r")->text(), "6");
 }
 
 // Presses Trouver and waits for the press to land; Alt+T animates the
@@ -315,10 +337,7 @@ void TestForm1::failures()
 
     // The program goes on: dismiss the message and find again.
     dismiss(box);
-    type("a", QStringLiteral("12"));
-    type("b", QStringLiteral("18"));
-    press(QStringLiteral("click"));
-    QCOMPARE(field("r")->text(), "6");
+    answersAQuickPair(QStringLiteral("click"));
 }
 
 void TestForm1::hostileInput_data()
@@ -400,11 +419,7 @@ void TestForm1::hostileInput()
         dismiss(box);
     }
 
-    // The window still answers.
-    type("a", QStringLiteral("12"));
-    type("b", QStringLiteral("18"));
-    press(QStringLiteral("alt+t"));
-    QCOMPARE(field("r")->text(), "6");
+    answersAQuickPair(QStringLiteral("alt+t"));
 }
 
 void TestForm1::enterAndEscapeDoNothing()
@@ -426,8 +441,8 @@ void TestForm1::longRunShowsProgressAndCancels()
     startPress(QStringLiteral("alt+t"));
     QVERIFY(m_form->isFinding());
 
-    QProgressDialog* dialog = nullptr;
-    QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
+    QProgressDialog* dialog = shownProgressDialog();
+    QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), "Calcul de ZOLK");
     QCOMPARE(dialog->labelText(), "Calcul en cours…");
     QCOMPARE(dialog->windowModality(), Qt::NonModal);
@@ -445,13 +460,12 @@ void TestForm1::longRunShowsProgressAndCancels()
     // Escape cancels too, and the window is ready for the next press.
     type("b", QStringLiteral("999999999999998"));
     startPress(QStringLiteral("alt+t"));
-    QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
+    dialog = shownProgressDialog();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog)); // keys go to the active window
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTRY_VERIFY(!m_form->isFinding());
-    type("b", QStringLiteral("18"));
-    type("a", QStringLiteral("12"));
-    press(QStringLiteral("alt+t"));
-    QCOMPARE(field("r")->text(), "6");
+    answersAQuickPair(QStringLiteral("alt+t"));
 }
 
 void TestForm1::billionPassesCancelThenAnswerRight()
@@ -461,19 +475,15 @@ void TestForm1::billionPassesCancelThenAnswerRight()
     type("a", QStringLiteral("0.5"));
     type("b", QStringLiteral("500000000.5"));
     startPress(QStringLiteral("click"));
-    QProgressDialog* dialog = nullptr;
-    QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
+    QProgressDialog* dialog = shownProgressDialog();
+    QVERIFY(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     QTRY_VERIFY(!m_form->isFinding());
     QCOMPARE(field("a")->text(), "0.5");
     QCOMPARE(field("b")->text(), "500000000.5");
     QCOMPARE(field("r")->text(), "Résultat");
     QVERIFY(!failureMessage());
-
-    type("a", QStringLiteral("1071"));
-    type("b", QStringLiteral("462"));
-    press(QStringLiteral("click"));
-    QCOMPARE(field("r")->text(), "21");
+    answersAQuickPair(QStringLiteral("click"));
 }
 
 void TestForm1::inputIsBlockedWhileFinding()
@@ -496,8 +506,8 @@ void TestForm1::closingMidRunEndsPromptly()
     type("a", QStringLiteral("1"));
     type("b", QStringLiteral("999999999999999"));
     startPress(QStringLiteral("alt+t"));
-    QProgressDialog* dialog = nullptr;
-    QTRY_VERIFY((dialog = m_form->findChild<QProgressDialog*>()) && dialog->isVisible());
+    QProgressDialog* dialog = shownProgressDialog();
+    QVERIFY(dialog);
     // The window stays closable with its progress dialog open.
     QVERIFY(m_form->close());
     QVERIFY(!m_form->isVisible());
