@@ -54,6 +54,14 @@ type_text() {
     xdotool type --delay 15 -- "$1"
 }
 
+# From a: types a pair into a and b and presses Alt+T.
+press_pair() {
+    type_text "$1"
+    xdotool key Tab
+    type_text "$2"
+    xdotool key alt+t
+}
+
 # The text of r, read through the clipboard: Tab from b goes to Trouver, then r.
 read_r() {
     xdotool key Tab Tab
@@ -110,10 +118,7 @@ check "centred ($centre_x, $centre_y)" test $((centre_x - 512)) -ge -2 -a $((cen
 import -window root "$artefacts/start.png"
 
 # --- a press with Alt+T -----------------------------------------------------
-type_text 12
-xdotool key Tab
-type_text 18
-xdotool key alt+t
+press_pair 12 18
 sleep 0.5
 import -window root "$artefacts/result.png"
 r=$(read_r)
@@ -121,10 +126,7 @@ check "12 and 18 give 6 (got '$r')" test "$r" = 6
 
 # --- a failure is reported and the program goes on ------------------------------
 xdotool key shift+Tab shift+Tab shift+Tab # back to a
-type_text 12abc
-xdotool key Tab
-type_text 18
-xdotool key alt+t
+press_pair 12abc 18
 sleep 0.7
 expect_failure failure
 
@@ -162,10 +164,7 @@ check "Alt+F4 ends the program" ends_within 5
 # --- Esc cancels a long run ------------------------------------------------------
 start_program
 start_long_run() { # from a
-    type_text 1
-    xdotool key Tab
-    type_text 999999999999999
-    xdotool key alt+t
+    press_pair 1 999999999999999
     sleep 1.2
 }
 start_long_run
@@ -176,10 +175,7 @@ sleep 0.5
 check "Esc closes the progress dialog" test "$(visible_windows)" -eq 1
 xdotool windowactivate --sync "$window" 2>/dev/null
 xdotool key shift+Tab # back to a: the window takes input again
-type_text 12
-xdotool key Tab
-type_text 18
-xdotool key alt+t
+press_pair 12 18
 sleep 0.5
 r=$(read_r)
 check "after Esc, 12 and 18 give 6 (got '$r')" test "$r" = 6
