@@ -22,11 +22,17 @@ cmake --build "$build_dir" -j "$(nproc)"
 mkdir -p "$build_dir/artifacts"
 for target in "${targets[@]}"; do
     corpus="$build_dir/corpus/$target"
+    log="$build_dir/fuzz-$target.log"
     mkdir -p "$corpus"
     echo "== fuzzing $target for ${seconds} s"
-    "$build_dir/tests/fuzz/zolk_fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" \
+    # The fuzzer's own exit status decides: a crash, a failed check, a leak,
+    # a timeout or running out of memory all end it with a non-zero status.
+    if ! "$build_dir/tests/fuzz/zolk_fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$build_dir/artifacts/$target-" "$@" 2>&1 |
-        grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==|SUMMARY|fuzz check failed|Done )' || true
-    test "${PIPESTATUS[0]}" -eq 0
+        -artifact_prefix="$build_dir/artifacts/$target-" "$@" >"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "fuzzing $target failed: the whole output is in $log, the input in $build_dir/artifacts" >&2
+        exit 1
+    fi
+    grep -E '^(Done |stat::number_of_executed_units)' "$log"
 done
