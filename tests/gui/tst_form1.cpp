@@ -363,9 +363,9 @@ void TestForm1::hostileInput_data()
     QTest::newRow("1 MB of letters in both") << megabyteOfLetters << megabyteOfLetters + u'y' << megabyteOfLetters << "";
     QTest::newRow("embedded NUL") << "12" + nul + "34" << "6" << "" << mismatch;
     QTest::newRow("NULs only") << nul + nul << "abc" << nul + nul << "";
-    QTest::newRow("escape sequence") << "[31m12" << "5" << "" << mismatch;
-    QTest::newRow("tab inside") << "1	2" << "12" << "1	2" << "";
-    QTest::newRow("bell and backspace") << "" << "7" << "" << mismatch;
+    QTest::newRow("escape sequence") << "\x1b[31m12" << "5" << "" << mismatch;
+    QTest::newRow("tab inside") << "1\t2" << "12" << "1\t2" << "";
+    QTest::newRow("bell and backspace") << "\a\b" << "7" << "" << mismatch;
     QTest::newRow("Arabic-Indic digits") << "١٢" << "6" << "" << mismatch;
     QTest::newRow("Arabic-Indic digits both") << "١٢" << "٦" << "١٢" << "";
     QTest::newRow("full-width digits") << "１２" << "6" << "" << mismatch;
