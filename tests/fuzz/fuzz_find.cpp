@@ -21,12 +21,13 @@ namespace {
 // checks every run that ends.
 constexpr std::uint64_t kBudget = 4096;
 
-// A whole number that the double arithmetic handles exactly, or 0.
-std::uint64_t exactWhole(std::string_view text)
+// A positive whole number below 1e15, or 0. Such numbers and every
+// difference of them read back exactly, so the loop must end on their gcd.
+std::uint64_t smallWhole(std::string_view text)
 {
     const Conversion number = convertStrict(text);
-    const bool exact = number && number.value >= 1 && number.value <= 0x1p53 && number.value == std::trunc(number.value);
-    return exact ? static_cast<std::uint64_t>(number.value) : 0;
+    const bool small = number && number.value >= 1 && number.value < 1e15 && number.value == std::trunc(number.value);
+    return small ? static_cast<std::uint64_t>(number.value) : 0;
 }
 
 void checkFound(std::string_view textA, std::string_view textB, const FindOutcome& outcome)
@@ -45,9 +46,9 @@ void checkFound(std::string_view textA, std::string_view textB, const FindOutcom
         fuzz::require(formatNumber(result.value).view() == outcome.text, "a computed result is in the text form");
     }
 
-    const std::uint64_t wholeA = exactWhole(textA);
-    const std::uint64_t wholeB = exactWhole(textB);
-    if (wholeA != 0 && wholeB != 0 && std::max(wholeA, wholeB) < 1'000'000'000'000'000)
+    const std::uint64_t wholeA = smallWhole(textA);
+    const std::uint64_t wholeB = smallWhole(textB);
+    if (wholeA != 0 && wholeB != 0)
         fuzz::require(result.value == static_cast<double>(std::gcd(wholeA, wholeB)), "whole numbers give their gcd");
 }
 

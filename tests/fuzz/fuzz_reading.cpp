@@ -9,7 +9,7 @@ using namespace zolk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // A copy of exactly `size` bytes, so that AddressSanitizer catches any read past it.
+    // The input buffer holds exactly `size` bytes: AddressSanitizer catches any read past it.
     const std::string_view text = fuzz::asText(data, size);
     const Reading reading = readLeadingNumber(text);
 

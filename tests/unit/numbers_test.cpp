@@ -312,10 +312,6 @@ TEST(FormatNumber, wholeNumbersBelow1e15ReadBackExactly)
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST(ReadAndConvert, givesTheSameAsEachAlone)
 {
     const char* const rows[] = {"12", " 12 ", "1 2", "12abc", "", "\t", "1E400", "&HFF", "&H FF", "2,5", "-4\n", "1E"};
