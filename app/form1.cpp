@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
 
 namespace {
 
@@ -171,9 +170,7 @@ void Form1::startFind()
         return;
     m_textA = m_a->text();
     m_textB = m_b->text();
-    m_utf8A = m_textA.toUtf8();
-    m_utf8B = m_textB.toUtf8();
-    m_task = new FindTask(m_utf8A.toStdString(), m_utf8B.toStdString(), this);
+    m_task = new FindTask(m_textA.toStdString(), m_textB.toStdString(), this);
     connect(m_task, &FindTask::finished, this, &Form1::finishFind);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QTimer::singleShot(kProgressDelayMs, this, &Form1::showProgress);
@@ -224,7 +221,7 @@ void Form1::finishFind(const zolk::FindOutcome& outcome)
 {
     endFind();
     if (outcome.status == zolk::FindStatus::Found) {
-        m_r->setText(fieldText(outcome.text));
+        m_r->setText(outcome.operand == zolk::FindOperand::A ? m_textA : QString::fromStdString(outcome.text));
     } else if (outcome.status != zolk::FindStatus::Stopped) {
         showFailure(outcome);
     }
@@ -244,7 +241,10 @@ void Form1::endFind()
 
 void Form1::showFailure(const zolk::FindOutcome& outcome)
 {
-    const FindMessage message = findMessage(outcome.status, fieldText(outcome.text), outcome.passes);
+    const QString culprit = outcome.operand == zolk::FindOperand::A ? m_textA
+        : outcome.operand == zolk::FindOperand::B                   ? m_textB
+                                                                    : QString();
+    const FindMessage message = findMessage(outcome.status, culprit, outcome.passes);
     auto* box = new QMessageBox(QMessageBox::Warning, title(), message.headline, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("failureMessage"));
     // The user's text is shown as it is, never read as markup.
@@ -252,20 +252,6 @@ void Form1::showFailure(const zolk::FindOutcome& outcome)
     box->setInformativeText(message.detail);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
-}
-
-// A text the engine gave back, as the field it came from holds it: the exact
-// characters the user typed, not a round trip through UTF-8.
-QString Form1::fieldText(const std::string& engineText) const
-{
-    const auto equals = [&engineText](const QByteArray& utf8) {
-        return std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())) == engineText;
-    };
-    if (equals(m_utf8A))
-        return m_textA;
-    if (equals(m_utf8B))
-        return m_textB;
-    return QString::fromStdString(engineText);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

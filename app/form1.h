@@ -47,7 +47,6 @@ private:
     void finishFind(const zolk::FindOutcome& outcome);
     void endFind();
     void showFailure(const zolk::FindOutcome& outcome);
-    QString fieldText(const std::string& engineText) const;
 
     // Created in this order, which is the order the window holds them in.
     QLineEdit* m_r = nullptr;
@@ -57,11 +56,9 @@ private:
     QLabel* m_label1 = nullptr;
 
     std::int32_t m_commonControls = 0; // kept, never used
-    // The texts of a and b as read at the press, and what the engine was given.
+    // The texts of a and b as read at the press.
     QString m_textA;
     QString m_textB;
-    QByteArray m_utf8A;
-    QByteArray m_utf8B;
     FindTask* m_task = nullptr;
     QPointer<QProgressDialog> m_progressDialog;
     QTimer m_progressTimer;

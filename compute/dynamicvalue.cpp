@@ -17,11 +17,6 @@ double readingOfNumber(double number) noexcept
 
 } // namespace
 
-DynamicValue::DynamicValue() noexcept
-    : DynamicValue(std::string())
-{
-}
-
 // The text is a sink, moved into the value.
 // cppcheck-suppress passedByValue
 DynamicValue::DynamicValue(std::string text) noexcept

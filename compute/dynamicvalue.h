@@ -13,10 +13,10 @@ namespace zolk {
 class DynamicValue
 {
 public:
-    DynamicValue() noexcept;
     explicit DynamicValue(std::string text) noexcept;
     explicit DynamicValue(double number) noexcept;
 
+    // A number, as every computed value is; a text, as every field's is.
     [[nodiscard]] bool holdsNumber() const noexcept { return std::holds_alternative<double>(m_content); }
 
     // The text itself, or the number's rendering (formatNumber).

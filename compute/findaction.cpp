@@ -149,9 +149,17 @@ bool runWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::u
     return true;
 }
 
-FindOutcome failure(FindStatus status, const PassCounter& passes, std::string text = {}) noexcept
+FindOutcome failure(FindStatus status, const PassCounter& passes, FindOperand operand = FindOperand::None) noexcept
 {
-    return {status, std::move(text), passes.count()};
+    return {status, {}, passes.count(), operand};
+}
+
+// Working values start as the field texts and hold a number once replaced.
+FindOperand operandOf(const DynamicValue& value, const DynamicValue& first) noexcept
+{
+    if (value.holdsNumber())
+        return FindOperand::Computed;
+    return &value == &first ? FindOperand::A : FindOperand::B;
 }
 
 FindStatus statusOf(ConversionError error) noexcept
@@ -183,10 +191,10 @@ FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::s
             const DynamicValue& subtrahend = secondGreater ? first : second;
             const Difference difference = subtract(minuend, subtrahend);
             if (!difference)
-                return failure(statusOf(difference.error), passes, difference.rejected->textForm());
+                return failure(statusOf(difference.error), passes, operandOf(*difference.rejected, first));
             // Subtracting zero or a negative number never brings the two together.
             if (subtrahend.reading() <= 0)
-                return failure(FindStatus::NotPositive, passes);
+                return failure(FindStatus::NotPositive, passes, operandOf(subtrahend, first));
             // Nothing changed, so every later pass would be this one again.
             if (difference.value == minuend.toNumber().value)
                 return failure(FindStatus::TooFarApart, passes);
@@ -194,7 +202,7 @@ FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::s
             if (!passes.add(1))
                 return failure(FindStatus::Stopped, passes);
         }
-        return {FindStatus::Found, first.textForm(), passes.count()};
+        return {FindStatus::Found, first.textForm(), passes.count(), operandOf(first, first)};
     } catch (const std::bad_alloc&) {
         return failure(FindStatus::OutOfMemory, passes);
     }

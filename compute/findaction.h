@@ -13,18 +13,28 @@ namespace zolk {
 
 enum class FindStatus : std::uint8_t {
     Found,        // `text` is the new text of the result field
-    TypeMismatch, // `text` is the operand text that is not a number
-    Overflow,     // `text` is the operand text beyond the double range
-    NotPositive,  // the readings differ and one is zero or negative: the loop would never end
+    TypeMismatch, // `operand` is the text that is not a number
+    Overflow,     // `operand` is the text beyond the double range
+    NotPositive,  // `operand` reads as zero or negative while the other differs: the loop would never end
     TooFarApart,  // a subtraction gave back its own minuend: the loop would never end
     Stopped,      // the stop token asked for it
     OutOfMemory,
 };
 
+// The value an outcome is about: for Found, where the result comes from; for
+// TypeMismatch, Overflow and NotPositive, the value at fault.
+enum class FindOperand : std::uint8_t {
+    None,     // no one value: stopped, out of memory, or the pair too far apart
+    A,        // the text of a, as it was read
+    B,        // the text of b, as it was read
+    Computed, // a difference the action computed
+};
+
 struct FindOutcome {
     FindStatus status = FindStatus::Found;
-    std::string text;
+    std::string text; // the new text of r when Found, empty otherwise
     std::uint64_t passes = 0;
+    FindOperand operand = FindOperand::None;
 };
 
 // Written by the action, for another thread to read while it runs.

@@ -32,6 +32,8 @@ std::uint64_t smallWhole(std::string_view text)
 
 void checkFound(std::string_view textA, std::string_view textB, const FindOutcome& outcome)
 {
+    fuzz::require((outcome.operand == FindOperand::A) == (outcome.text == textA),
+                  "a result is a's own text exactly when it says so");
     if (outcome.passes == 0) {
         fuzz::require(outcome.text == textA, "with equal readings the result is a's own text");
         fuzz::require(readLeadingNumber(textA).value == readLeadingNumber(textB).value, "no pass only when the readings are equal");
@@ -74,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.status == FindStatus::Found)
         checkFound(textA, textB, outcome);
     if (outcome.status == FindStatus::TypeMismatch || outcome.status == FindStatus::Overflow)
-        fuzz::require(outcome.text == textA || outcome.text == textB,
+        fuzz::require(outcome.operand == FindOperand::A || outcome.operand == FindOperand::B,
                       "only a text is ever rejected: a computed value is a number already");
+    fuzz::require((outcome.operand == FindOperand::None)
+                      == (outcome.status == FindStatus::Stopped || outcome.status == FindStatus::TooFarApart),
+                  "a result or a failure on one value names it, and nothing else names one");
 
     if (outcome.status != FindStatus::Stopped) {
         // A failure ends the pass after the last one counted, so the plain loop may take one more.
@@ -83,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(naive.status == outcome.status, "the plain loop ends the same way");
         fuzz::require(naive.text == outcome.text, "the plain loop gives the same text");
         fuzz::require(naive.passes == outcome.passes, "the plain loop makes as many passes");
+        fuzz::require(naive.operand == outcome.operand, "the plain loop blames the same value");
     }
     return 0;
 }

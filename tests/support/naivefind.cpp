@@ -29,6 +29,13 @@ Conversion numberOf(const Value& value)
     return convertStrict(std::get<std::string>(value));
 }
 
+FindOperand operandOf(const Value* value, const Value* first)
+{
+    if (std::holds_alternative<double>(*value))
+        return FindOperand::Computed;
+    return value == first ? FindOperand::A : FindOperand::B;
+}
+
 } // namespace
 
 FindOutcome naiveFind(std::string_view textA, std::string_view textB, std::uint64_t maxPasses)
@@ -49,18 +56,18 @@ FindOutcome naiveFind(std::string_view textA, std::string_view textB, std::uint6
             const Conversion number = numberOf(*operand);
             if (!number) {
                 const auto status = number.error == ConversionError::Overflow ? FindStatus::Overflow : FindStatus::TypeMismatch;
-                return {status, textOf(*operand), passes};
+                return {status, {}, passes, operandOf(operand, &first)};
             }
         }
         const double difference = numberOf(*minuend).value - numberOf(*subtrahend).value;
         if (readingOf(*subtrahend) <= 0)
-            return {FindStatus::NotPositive, {}, passes};
+            return {FindStatus::NotPositive, {}, passes, operandOf(subtrahend, &first)};
         if (difference == numberOf(*minuend).value)
             return {FindStatus::TooFarApart, {}, passes};
         *minuend = difference;
         ++passes;
     }
-    return {FindStatus::Found, textOf(first), passes};
+    return {FindStatus::Found, textOf(first), passes, operandOf(&first, &first)};
 }
 
 } // namespace zolk::testsupport

@@ -15,9 +15,9 @@ TEST(DynamicValue, aTextKeepsItsTextAndReadsLeniently)
     EXPECT_EQ(value.toNumber().error, ConversionError::TypeMismatch);
 }
 
-TEST(DynamicValue, anEmptyValueIsTheEmptyText)
+TEST(DynamicValue, anEmptyTextReadsAsZeroAndIsNoNumber)
 {
-    const DynamicValue value;
+    const DynamicValue value(std::string{});
     EXPECT_EQ(value.textForm(), "");
     EXPECT_EQ(value.reading(), 0);
     EXPECT_FALSE(value.toNumber());

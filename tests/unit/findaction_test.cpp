@@ -77,34 +77,39 @@ struct FailureRow {
     const char* a;
     const char* b;
     FindStatus status;
-    const char* text;
+    FindOperand operand;
 };
 
-TEST(Find, reportsWhatWentWrong)
+TEST(Find, reportsWhatWentWrongAndWhere)
 {
+    using enum FindOperand;
     const FailureRow rows[] = {
-        {"12abc", "18", FindStatus::TypeMismatch, "12abc"},
-        {"abc", "5", FindStatus::TypeMismatch, "abc"},
-        {"", "5", FindStatus::TypeMismatch, ""},
-        {"5y", "x", FindStatus::TypeMismatch, "5y"},
-        {"1 2", "18", FindStatus::TypeMismatch, "1 2"},
-        {"2,5", "5", FindStatus::TypeMismatch, "2,5"},
-        {"6", "12x", FindStatus::TypeMismatch, "12x"},
-        {"1E400", "5", FindStatus::Overflow, "1E400"},
-        {"5", "-1E400", FindStatus::Overflow, "-1E400"},
-        {"0", "5", FindStatus::NotPositive, ""},
-        {"5", "0", FindStatus::NotPositive, ""},
-        {"-4", "6", FindStatus::NotPositive, ""},
-        {"-4", "-6", FindStatus::NotPositive, ""},
-        {"-1.7E308", "1.7E308", FindStatus::NotPositive, ""},
-        {"1E20", "1", FindStatus::TooFarApart, ""},
-        {"1", "1E16", FindStatus::TooFarApart, ""},
-        {"1E300", "1E-300", FindStatus::TooFarApart, ""},
+        {"12abc", "18", FindStatus::TypeMismatch, A},
+        {"abc", "5", FindStatus::TypeMismatch, A},
+        {"", "5", FindStatus::TypeMismatch, A},
+        {"5y", "x", FindStatus::TypeMismatch, A},
+        {"1 2", "18", FindStatus::TypeMismatch, A},
+        {"2,5", "5", FindStatus::TypeMismatch, A},
+        {"6", "12x", FindStatus::TypeMismatch, B},
+        {"18", "12abc", FindStatus::TypeMismatch, B},
+        {"1E400", "5", FindStatus::Overflow, A},
+        {"5", "-1E400", FindStatus::Overflow, B},
+        {"0", "5", FindStatus::NotPositive, A},
+        {"5", "0", FindStatus::NotPositive, B},
+        {"-4", "6", FindStatus::NotPositive, A},
+        {"-4", "-6", FindStatus::NotPositive, B},
+        {"-1.7E308", "1.7E308", FindStatus::NotPositive, A},
+        // 16 significant digits read as 15: the difference reaches zero.
+        {"2.0000000000000004", "1.0000000000000002", FindStatus::NotPositive, Computed},
+        {"1E20", "1", FindStatus::TooFarApart, None},
+        {"1", "1E16", FindStatus::TooFarApart, None},
+        {"1E300", "1E-300", FindStatus::TooFarApart, None},
     };
     for (const auto& row : rows) {
         const FindOutcome outcome = runFindAction(row.a, row.b);
         EXPECT_EQ(outcome.status, row.status) << row.a << " / " << row.b << ": " << statusName(outcome.status);
-        EXPECT_EQ(outcome.text, row.text) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.operand, row.operand) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.text, "") << row.a << " / " << row.b;
     }
 }
 
@@ -144,6 +149,7 @@ TEST(Find, agreesWithTheNaiveLoop)
         const FindOutcome outcome = runFindAction(a, b);
         ASSERT_EQ(outcome.status, expected.status) << '"' << a << "\" / \"" << b << '"';
         ASSERT_EQ(outcome.text, expected.text) << '"' << a << "\" / \"" << b << '"';
+        ASSERT_EQ(outcome.operand, expected.operand) << '"' << a << "\" / \"" << b << '"';
         ASSERT_EQ(outcome.passes, expected.passes) << '"' << a << "\" / \"" << b << '"';
     }
     EXPECT_GT(compared, 10000);
