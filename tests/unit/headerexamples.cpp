@@ -34,7 +34,7 @@ std::string unquoted(const std::string& text)
 
 std::vector<HeaderExample> headerExamples(const std::string& header, const std::string& function)
 {
-    std::ifstream file(std::string(ZOLK_COMPUTE_DIR) + "/" + header);
+    std::ifstream file(std::string(ZOLK_HEADER_DIR) + "/" + header);
     if (!file)
         throw std::runtime_error("cannot open " + header);
     const std::string heading = "// Examples of " + function + ":";
