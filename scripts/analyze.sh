@@ -1,26 +1,65 @@
 #!/usr/bin/env bash
 # Static analysis of our own sources: clang-tidy with the project's
-# .clang-tidy, then cppcheck. Needs a configured build folder (default build/)
-# for its compile commands.
+# .clang-tidy, then cppcheck. Each fails the script on a finding and on a
+# failure of its own (no compile database, a crash, a traceback).
+#   scripts/analyze.sh [BUILD_DIR]
+# BUILD_DIR (default build/) is a configured host build: clang-tidy reads its
+# compile_commands.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-sources="^$PWD/(compute|app|tests|bench)/.*\.cpp$"
+database=$build_dir/compile_commands.json
 
-echo "== clang-tidy"
-# run-clang-tidy does not fail on findings, so they are looked for in its output.
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "$sources" >"$log" 2>&1 || true
+# The folders of C++ of ours that the host build compiles; form/ may not exist
+# in every checkout. win32/ is left out on purpose: only the mingw cross build
+# compiles it, so the host compile database does not hold its files, and
+# clang-tidy without their real flags would only report noise.
+folders=()
+for folder in compute app form resources/makeicon tests bench; do
+    [[ -d $folder ]] && folders+=("$folder")
+done
+folder_pattern=$(IFS='|' && echo "${folders[*]}")
+
+fail() {
+    echo "analyze: $*" >&2
+    exit 1
+}
+
+[[ -s $database ]] || fail "no $database: configure $build_dir first (scripts/build.sh $build_dir)"
+
+# A file the database does not hold would be skipped without a word, so every
+# translation unit in git must be there before clang-tidy's silence means clean.
+mapfile -t units < <(git ls-files '*.cpp' | grep -E "^($folder_pattern)/")
+[[ ${#units[@]} -gt 0 ]] || fail "no translation units found under ${folders[*]}"
+missing=$(/usr/bin/python3 - "$database" "$PWD" "${units[@]}" <<'EOF'
+import json, os, sys
+database, root, units = sys.argv[1], sys.argv[2], sys.argv[3:]
+known = {os.path.realpath(os.path.join(entry["directory"], entry["file"])) for entry in json.load(open(database))}
+print("\n".join(unit for unit in units if os.path.realpath(os.path.join(root, unit)) not in known))
+EOF
+)
+[[ -z $missing ]] || fail "not in $database (is every option on?):"$'\n'"$missing"
+
+echo "== clang-tidy (${#units[@]} translation units)"
+log=$build_dir/clang-tidy.log
+# .clang-tidy turns every finding into an error, so run-clang-tidy's status
+# counts both the findings and its own failures.
+if ! run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "^$PWD/($folder_pattern)/.*\.cpp$" >"$log" 2>&1; then
+    grep -E -A3 '(warning|error):' "$log" || tail -n 30 "$log"
+    fail "clang-tidy failed: the whole output is in $log"
+fi
+# Belt and braces: a finding printed without a failing status is still one.
 if grep -qE '(warning|error):' "$log"; then
     grep -E -A3 '(warning|error):' "$log"
-    exit 1
+    fail "clang-tidy reported findings: the whole output is in $log"
 fi
 
 echo "== cppcheck"
+includes=()
+for folder in "${folders[@]}" tests/support tests/unit tests/fuzz; do
+    [[ -d $folder ]] && includes+=("-I$folder")
+done
 cppcheck --std=c++20 --library=qt --library=googletest \
     --enable=warning,style,performance,portability --inline-suppr --suppress=missingIncludeSystem \
-    --error-exitcode=1 --quiet -j "$(nproc)" \
-    -Icompute -Iapp -Itests/support -Itests/unit -Itests/fuzz \
-    compute app tests bench
-echo "static analysis clean"
+    --error-exitcode=1 --quiet -j "$(nproc)" "${includes[@]}" "${folders[@]}"
+echo "static analysis clean: ${#units[@]} translation units"

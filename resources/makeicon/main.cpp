@@ -70,7 +70,8 @@ void writeDib(ByteWriter& out, const PixelImage& image, const PixelArt& art)
     for (int y = image.size - 1; y >= 0; --y) {
         for (unsigned byte = 0; byte < rowBytes(image.size, 4); ++byte) {
             const auto nibble = [&](int x) { return x < image.size ? image.at(x, y).value_or(0) : 0U; };
-            out.u8(static_cast<unsigned>(nibble(static_cast<int>(2 * byte)) << 4U) | nibble(static_cast<int>(2 * byte + 1)));
+            out.u8(static_cast<unsigned>(nibble(static_cast<int>(2 * byte)) << 4U)
+                   | nibble(static_cast<int>(2 * byte + 1)));
         }
     }
     // AND mask: a set bit is a transparent pixel.
@@ -127,8 +128,9 @@ QImage qimage(const PixelImage& image, const PixelArt& art)
 std::string svgFile(const PixelImage& image, const PixelArt& art)
 {
     const std::string size = std::to_string(image.size);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size
-        + "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size + "\" shape-rendering=\"crispEdges\">\n";
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+        + size + "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size
+        + "\" shape-rendering=\"crispEdges\">\n";
     for (int y = 0; y < image.size; ++y) {
         for (int x = 0; x < image.size;) {
             const auto index = image.at(x, y);
@@ -140,7 +142,7 @@ std::string svgFile(const PixelImage& image, const PixelArt& art)
                 char fill[8];
                 std::snprintf(fill, sizeof fill, "#%02X%02X%02X", c.red, c.green, c.blue);
                 svg += "  <rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\""
-                    + std::to_string(end - x) + "\" height=\"1\" fill=\"" + fill + "\"/>\n";
+                    + std::to_string(end - x) + R"(" height="1" fill=")" + fill + "\"/>\n";
             }
             x = end;
         }
@@ -178,7 +180,7 @@ int main(int argc, char* argv[])
                 throw std::runtime_error("cannot write " + path);
         }
         const auto largest = std::max_element(art.images.begin(), art.images.end(),
-            [](const PixelImage& x, const PixelImage& y) { return x.size < y.size; });
+                                              [](const PixelImage& x, const PixelImage& y) { return x.size < y.size; });
         writeFile(outputDir + "/icon.svg", svgFile(*largest, art));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "makeicon: %s\n", error.what());

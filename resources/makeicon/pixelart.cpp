@@ -36,23 +36,25 @@ PixelArt readPixelArt(std::istream& source)
                 fail(lineNumber, "an image needs a size from 1 to 256");
             section = Section::Image;
         } else if (section != Section::None && word == "end") {
-            if (image && image->pixels.size() != static_cast<std::size_t>(image->size * image->size))
+            if (image && image->pixels.size() != image->pixelCount())
                 fail(lineNumber, "the image has too few rows");
             section = Section::None;
             image = nullptr;
         } else if (section == Section::Palette) {
             int index = -1;
             std::string rgb;
-            if (word.size() != 1 || word == "." || !(words >> index >> rgb) || index < 0 || index > 15 || rgb.size() != 6)
+            if (word.size() != 1 || word == "." || !(words >> index >> rgb) || index < 0 || index > 15
+                || rgb.size() != 6)
                 fail(lineNumber, "a palette line is: KEY INDEX RRGGBB");
             const auto value = std::stoul(rgb, nullptr, 16);
-            art.palette[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(value >> 16U),
-                static_cast<std::uint8_t>(value >> 8U), static_cast<std::uint8_t>(value)};
+            art.palette[static_cast<std::size_t>(index)]
+                = { static_cast<std::uint8_t>(value >> 16U), static_cast<std::uint8_t>(value >> 8U),
+                    static_cast<std::uint8_t>(value) };
             indexOf[word[0]] = static_cast<std::uint8_t>(index);
         } else if (section == Section::Image) {
             if (line.size() != static_cast<std::size_t>(image->size))
                 fail(lineNumber, "a row must be " + std::to_string(image->size) + " pixels wide");
-            if (image->pixels.size() == static_cast<std::size_t>(image->size * image->size))
+            if (image->pixels.size() == image->pixelCount())
                 fail(lineNumber, "the image has too many rows");
             for (const char key : line) {
                 if (key == '.') {

@@ -20,11 +20,17 @@ struct PixelImage {
     // Row by row from the top; std::nullopt is transparent.
     std::vector<std::optional<std::uint8_t>> pixels;
 
-    std::optional<std::uint8_t> at(int x, int y) const { return pixels[static_cast<std::size_t>(y * size + x)]; }
+    // Indices are computed in std::size_t, where they cannot overflow.
+    std::size_t pixelCount() const { return side() * side(); }
+    std::optional<std::uint8_t> at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * side() + static_cast<std::size_t>(x)];
+    }
+    std::size_t side() const { return static_cast<std::size_t>(size); }
 };
 
 struct PixelArt {
-    std::array<PaletteColour, 16> palette{};
+    std::array<PaletteColour, 16> palette {};
     std::vector<PixelImage> images; // in the order of the source
 };
 
