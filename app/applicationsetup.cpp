@@ -1,11 +1,16 @@
 #include "applicationsetup.h"
 
+#include "layout.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// The program's icon, 16 and 32 pixels.
 QIcon programIcon()
 {
     QIcon icon(QStringLiteral(":/icons/icon-32.png"));
@@ -13,10 +18,13 @@ QIcon programIcon()
     return icon;
 }
 
+} // namespace
+
 void setUpApplication(QApplication& application)
 {
     QApplication::setApplicationName(QStringLiteral("calcul-de-zolk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Calcul de ZOLK"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(zolk::form::kWindowTitle.data(),
+                                                              static_cast<qsizetype>(zolk::form::kWindowTitle.size())));
     QApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(ZOLK_APP_ID));
     QApplication::setWindowIcon(programIcon());

@@ -1,10 +1,7 @@
 #pragma once
 
 class QApplication;
-class QIcon;
 
-// The program's icon, 16 and 32 pixels.
-QIcon programIcon();
-
-// Names, version, icon, French locale and Qt's own French translations.
+// Names, version, the icon every window shows, French locale and Qt's own
+// French translations.
 void setUpApplication(QApplication& application);

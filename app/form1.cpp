@@ -1,9 +1,8 @@
 #include "form1.h"
 
-#include "applicationsetup.h"
-#include "commoncontrols.h"
-#include "findmessages.h"
-#include "findtask.h"
+#include "findrun.h"
+#include "layout.h"
+#include "messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,51 +15,63 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <limits>
+#include <optional>
+
+namespace form = zolk::form;
 
 namespace {
 
-// Positions and sizes as the window was drawn, in twips (1440 to the inch).
-struct TwipRect {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-constexpr QSize kClientTwips(3960, 1080);
-constexpr TwipRect kRTwips{1969, 600, 1215, 285};
-constexpr TwipRect kTrouverTwips{2633, 75, 1215, 375};
-constexpr TwipRect kBTwips{1313, 120, 1215, 285};
-constexpr TwipRect kATwips{113, 120, 1095, 285};
-constexpr TwipRect kLabel1Twips{776, 645, 1020, 195};
-constexpr double kTwipsPerPixel = 15;
-
-QString title()
+QString toQString(std::string_view utf8)
 {
-    return QStringLiteral("Calcul de ZOLK");
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// The smallest scale of the twip grid at which `widget` shows its content
-// whole in a box of `box` twips (1 is 15 twips a pixel).
-double scaleToFit(const QSize& needed, const TwipRect& box)
+QWidget* createControl(const form::ControlSpec& spec, QWidget* parent)
 {
-    return std::max(needed.width() * kTwipsPerPixel / box.width, needed.height() * kTwipsPerPixel / box.height);
+    const QString text = toQString(spec.text);
+    switch (spec.kind) {
+    case form::ControlKind::TextField: {
+        auto* edit = new QLineEdit(text, parent);
+        edit->setMaxLength(std::numeric_limits<int>::max()); // the fields set no limit of their own
+        return edit;
+    }
+    case form::ControlKind::PushButton: {
+        auto* button = new QPushButton(text, parent);
+        // Neither the default button (Enter) nor the cancel button (Esc).
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case form::ControlKind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    }
+    }
+    return nullptr;
 }
 
-QSize neededSize(const QLineEdit* field)
+// What a control needs to show its content whole, in pixels.
+form::PixelSize neededSize(const QWidget* control)
 {
-    // Qt's line edit keeps 2 pixels of margin each side of its text, inside its frame.
-    const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
-    const QMargins margins = field->textMargins();
-    const int width = field->fontMetrics().horizontalAdvance(field->text()) + 2 * frame + 4 + margins.left()
-        + margins.right() + 1;
-    return {width, field->minimumSizeHint().height()};
+    QSize needed = control->sizeHint();
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+        // Qt's line edit keeps 2 pixels of margin each side of its text, inside its frame.
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        const QMargins margins = field->textMargins();
+        needed = {field->fontMetrics().horizontalAdvance(field->text()) + 2 * frame + 4 + margins.left()
+                      + margins.right() + 1,
+                  field->minimumSizeHint().height()};
+    }
+    return {needed.width(), needed.height()};
 }
 
-QRect toPixels(const TwipRect& twips, double scale)
+QRect toQRect(const form::PixelRect& rect)
 {
-    const auto px = [scale](int value) { return qRound(value * scale / kTwipsPerPixel); };
-    return {px(twips.left), px(twips.top), px(twips.width), px(twips.height)};
+    return {rect.left, rect.top, rect.width, rect.height};
 }
 
 // Input that must not reach the window while a press is being worked on.
@@ -95,15 +106,16 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    m_commonControls = InitCommonControls();
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(title());
-    setWindowIcon(programIcon());
+    setObjectName(toQString(form::kWindowName));
+    setWindowTitle(toQString(form::kWindowTitle));
     createControls();
     placeControls();
     m_a->setFocus();
 
-    m_progressTimer.setInterval(100);
+    m_progressDelay.setSingleShot(true);
+    m_progressDelay.setInterval(form::FindRun::kProgressDelay);
+    connect(&m_progressDelay, &QTimer::timeout, this, &Form1::showProgress);
+    m_progressTimer.setInterval(std::chrono::milliseconds(100));
     connect(&m_progressTimer, &QTimer::timeout, this, &Form1::updateProgress);
 }
 
@@ -111,84 +123,86 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
-    const auto field = [this](const char* name, const QString& text, const QString& accessibleName) {
-        auto* edit = new QLineEdit(text, this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setAccessibleName(accessibleName);
-        edit->setMaxLength(std::numeric_limits<int>::max()); // the fields set no limit of their own
-        edit->installEventFilter(this);
-        return edit;
-    };
-    m_r = field("r", QStringLiteral("Résultat"), QStringLiteral("Résultat"));
-
-    m_trouver = new QPushButton(QStringLiteral("&Trouver"), this);
-    m_trouver->setObjectName(QStringLiteral("Trouver"));
-    m_trouver->setAutoDefault(false);
-    m_trouver->setDefault(false);
-    m_trouver->installEventFilter(this);
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        const form::ControlSpec& spec = form::kControls.at(i);
+        QWidget* control = createControl(spec, this);
+        control->setObjectName(toQString(spec.name));
+        control->setAccessibleName(toQString(spec.accessibleName));
+        control->installEventFilter(this);
+        m_controls.at(i) = control;
+    }
+    m_r = qobject_cast<QLineEdit*>(m_controls[form::ControlR]);
+    m_trouver = qobject_cast<QPushButton*>(m_controls[form::ControlTrouver]);
+    m_b = qobject_cast<QLineEdit*>(m_controls[form::ControlB]);
+    m_a = qobject_cast<QLineEdit*>(m_controls[form::ControlA]);
+    m_label1 = qobject_cast<QLabel*>(m_controls[form::ControlLabel1]);
+    m_label1->setBuddy(m_r);
     connect(m_trouver, &QPushButton::clicked, this, &Form1::startFind);
 
-    m_b = field("b", QStringLiteral("ZOLK 2"), QStringLiteral("Second nombre"));
-    m_a = field("a", QStringLiteral("ZOLK 1"), QStringLiteral("Premier nombre"));
-
-    m_label1 = new QLabel(QStringLiteral("Le ZOLK est :"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_label1->setBuddy(m_r);
-
-    setTabOrder(m_a, m_b);
-    setTabOrder(m_b, m_trouver);
-    setTabOrder(m_trouver, m_r);
+    // Labels hold a tab position but take no focus.
+    QWidget* previous = nullptr;
+    for (const form::ControlIndex index : form::tabOrder()) {
+        QWidget* control = m_controls.at(index);
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
-// The layout is drawn in twips at 15 a pixel, for a smaller default font than
-// most desktops have now; the whole grid grows together, just enough that
-// every text shows whole.
+// The whole twip grid grows together, just enough that every text shows whole.
 void Form1::placeControls()
 {
-    const double scale = std::max({1.0, scaleToFit(neededSize(m_a), kATwips), scaleToFit(neededSize(m_b), kBTwips),
-        scaleToFit(neededSize(m_r), kRTwips), scaleToFit(m_trouver->sizeHint(), kTrouverTwips),
-        scaleToFit(m_label1->sizeHint(), kLabel1Twips)});
-    m_r->setGeometry(toPixels(kRTwips, scale));
-    m_trouver->setGeometry(toPixels(kTrouverTwips, scale));
-    m_b->setGeometry(toPixels(kBTwips, scale));
-    m_a->setGeometry(toPixels(kATwips, scale));
-    // The label sizes itself to its caption.
-    m_label1->move(toPixels(kLabel1Twips, scale).topLeft());
-    m_label1->resize(m_label1->sizeHint());
+    std::array<form::PixelSize, form::ControlCount> needed{};
+    for (std::size_t i = 0; i < form::ControlCount; ++i)
+        needed.at(i) = neededSize(m_controls.at(i));
+    // Qt lays out in device-independent pixels, 96 to the inch.
+    const double scale = form::pixelsPerTwip(form::kDesignDpi, needed);
 
-    const QSize client(qRound(kClientTwips.width() * scale / kTwipsPerPixel),
-        qRound(kClientTwips.height() * scale / kTwipsPerPixel));
-    setFixedSize(client);
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        const QRect box = toQRect(form::toPixels(form::kControls.at(i).twips, scale));
+        if (form::kControls.at(i).kind == form::ControlKind::Label)
+            m_controls.at(i)->setGeometry({box.topLeft(), m_controls.at(i)->sizeHint()}); // sized to its caption
+        else
+            m_controls.at(i)->setGeometry(box);
+    }
+
+    const form::PixelSize client = form::clientPixels(scale);
+    setFixedSize(client.width, client.height);
     if (const QScreen* screen = this->screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client, screen->availableGeometry()));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
 void Form1::startFind()
 {
-    if (m_task)
+    if (m_run)
         return;
     m_textA = m_a->text();
-    m_textB = m_b->text();
-    m_task = new FindTask(m_textA.toStdString(), m_textB.toStdString(), this);
-    connect(m_task, &FindTask::finished, this, &Form1::finishFind);
+    m_utf8A = m_textA.toStdString();
+    m_utf8B = m_b->text().toStdString();
+    // Posted to this window: if the window goes first, the notice goes with it.
+    m_run = std::make_unique<form::FindRun>(m_utf8A, m_utf8B, [this] {
+        QMetaObject::invokeMethod(this, &Form1::finishFind, Qt::QueuedConnection);
+    });
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    QTimer::singleShot(kProgressDelayMs, this, &Form1::showProgress);
+    m_progressDelay.start();
 }
 
 void Form1::showProgress()
 {
-    if (!m_task || m_progressDialog)
+    if (!m_run || m_progressDialog)
         return;
+    const QString title = toQString(form::kWindowTitle);
     m_progressDialog = new QProgressDialog(QStringLiteral("Calcul en cours…"), QStringLiteral("Annuler"), 0, 0, this);
     m_progressDialog->setObjectName(QStringLiteral("progressDialog"));
-    m_progressDialog->setWindowTitle(title());
+    m_progressDialog->setWindowTitle(title);
     // Not modal: a modal dialog would keep the window from being closed.
     m_progressDialog->setWindowModality(Qt::NonModal);
     m_progressDialog->setAutoClose(false);
     m_progressDialog->setAutoReset(false);
     m_progressDialog->setMinimumDuration(0);
-    m_progressDialog->setMinimumWidth(m_progressDialog->fontMetrics().horizontalAdvance(title()) * 3);
+    m_progressDialog->setMinimumWidth(m_progressDialog->fontMetrics().horizontalAdvance(title) * 3);
     connect(m_progressDialog, &QProgressDialog::canceled, this, &Form1::cancelFind);
     // Esc rejects the dialog, which hides it without a close event and so
     // without `canceled`: the run would go on with no way to stop it.
@@ -200,70 +214,74 @@ void Form1::showProgress()
 
 void Form1::updateProgress()
 {
-    if (!m_task || !m_progressDialog)
+    if (!m_run || !m_progressDialog)
         return;
-    const std::uint64_t total = m_task->progress().estimatedTotal.load(std::memory_order_relaxed);
-    if (total == 0)
+    const std::optional<double> fraction = m_run->fractionDone();
+    if (!fraction)
         return; // a busy bar until the length of the run is known
     constexpr int kSteps = 1000;
-    const std::uint64_t done = std::min(m_task->progress().passes.load(std::memory_order_relaxed), total);
     m_progressDialog->setMaximum(kSteps);
-    m_progressDialog->setValue(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kSteps));
+    m_progressDialog->setValue(static_cast<int>(*fraction * kSteps));
 }
 
 void Form1::cancelFind()
 {
-    if (m_task)
-        m_task->stop();
+    if (m_run)
+        m_run->stop();
 }
 
-void Form1::finishFind(const zolk::FindOutcome& outcome)
+void Form1::finishFind()
 {
+    if (!m_run)
+        return;
+    const form::PressOutcome outcome = form::pressOutcome(m_run->finish(), m_utf8A, m_utf8B);
     endFind();
-    if (outcome.status == zolk::FindStatus::Found) {
-        m_r->setText(outcome.operand == zolk::FindOperand::A ? m_textA : QString::fromStdString(outcome.text));
-    } else if (outcome.status != zolk::FindStatus::Stopped) {
-        showFailure(outcome);
+    switch (outcome.kind) {
+    case form::PressOutcome::Kind::Result:
+        m_r->setText(outcome.resultIsA ? m_textA : toQString(outcome.result));
+        break;
+    case form::PressOutcome::Kind::Failure:
+        showFailure(outcome.message);
+        break;
+    case form::PressOutcome::Kind::Nothing:
+        break;
     }
 }
 
 void Form1::endFind()
 {
+    m_progressDelay.stop();
     m_progressTimer.stop();
     if (m_progressDialog) {
         delete m_progressDialog;
         activateWindow(); // back from the dialog, ready for the next press
     }
-    delete m_task;
-    m_task = nullptr;
+    m_run.reset();
     QApplication::restoreOverrideCursor();
 }
 
-void Form1::showFailure(const zolk::FindOutcome& outcome)
+void Form1::showFailure(const form::Message& message)
 {
-    const QString culprit = outcome.operand == zolk::FindOperand::A ? m_textA
-        : outcome.operand == zolk::FindOperand::B                   ? m_textB
-                                                                    : QString();
-    const FindMessage message = findMessage(outcome.status, culprit, outcome.passes);
-    auto* box = new QMessageBox(QMessageBox::Warning, title(), message.headline, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, toQString(message.title), toQString(message.headline),
+                                QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("failureMessage"));
     // The user's text is shown as it is, never read as markup.
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(message.detail);
+    box->setInformativeText(toQString(message.detail));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    if (m_task)
+    if (m_run)
         endFind();
     event->accept();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_task && isInput(event->type())) {
+    if (m_run && isInput(event->type())) {
         event->accept();
         return true;
     }

@@ -1,24 +1,28 @@
 #pragma once
 
+#include "layout.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdint>
+#include <array>
+#include <memory>
 #include <string>
 
-class FindTask;
 class QLabel;
 class QLineEdit;
 class QProgressDialog;
 class QPushButton;
 
-namespace zolk {
-struct FindOutcome;
-}
+namespace zolk::form {
+class FindRun;
+struct Message;
+} // namespace zolk::form
 
 // The program's one window: the numbers in `a` and `b`, the button `Trouver`,
-// and their greatest common divisor in `r`.
+// and their greatest common divisor in `r`. It draws and forwards events; the
+// layout, the messages and the run of a press are the form library's.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -28,10 +32,7 @@ public:
     ~Form1() override;
 
     // Whether a press of Trouver is still being worked on.
-    bool isFinding() const { return m_task != nullptr; }
-
-    // How long a run goes on before its progress dialog shows.
-    static constexpr int kProgressDelayMs = 500;
+    bool isFinding() const { return m_run != nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,22 +45,24 @@ private:
     void showProgress();
     void updateProgress();
     void cancelFind();
-    void finishFind(const zolk::FindOutcome& outcome);
+    void finishFind();
     void endFind();
-    void showFailure(const zolk::FindOutcome& outcome);
+    void showFailure(const zolk::form::Message& message);
 
-    // Created in this order, which is the order the window holds them in.
+    // In the order the window creates and holds them, as the layout lists them.
+    std::array<QWidget*, zolk::form::ControlCount> m_controls{};
     QLineEdit* m_r = nullptr;
     QPushButton* m_trouver = nullptr;
     QLineEdit* m_b = nullptr;
     QLineEdit* m_a = nullptr;
     QLabel* m_label1 = nullptr;
 
-    std::int32_t m_commonControls = 0; // kept, never used
-    // The texts of a and b as read at the press.
+    // The texts of a and b as read at the press, and as the run was given them.
     QString m_textA;
-    QString m_textB;
-    FindTask* m_task = nullptr;
+    std::string m_utf8A;
+    std::string m_utf8B;
+    std::unique_ptr<zolk::form::FindRun> m_run;
     QPointer<QProgressDialog> m_progressDialog;
+    QTimer m_progressDelay;
     QTimer m_progressTimer;
 };

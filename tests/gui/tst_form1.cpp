@@ -1,5 +1,6 @@
 #include "applicationsetup.h"
 #include "form1.h"
+#include "layout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,7 +47,8 @@ private: // NOLINT(readability-redundant-access-specifiers)
     T* child(const char* name) const
     {
         auto* widget = m_form->findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(widget);
+        if (!widget)
+            qFatal("Form1 has no child named %s of the expected kind", name);
         return widget;
     }
     QLineEdit* field(const char* name) const { return child<QLineEdit>(name); }
@@ -200,24 +202,18 @@ void TestForm1::startState()
 
 void TestForm1::startLayoutShowsEveryTextWhole()
 {
-    // The twip grid scales uniformly: each control keeps its drawn proportions.
-    const double scale = m_form->width() / 3960.0;
+    // The twip grid scales uniformly: each control keeps its place in the layout table.
+    const double scale = m_form->width() / double(zolk::form::kClientWidthTwips);
     QVERIFY(scale >= 1.0 / 15 - 1e-9);
-    QCOMPARE(qRound(1080 * scale), m_form->height());
-    const struct {
-        const char* name = nullptr;
-        QRect twips;
-    } drawn[] = {
-        {"r", {1969, 600, 1215, 285}},
-        {"Trouver", {2633, 75, 1215, 375}},
-        {"b", {1313, 120, 1215, 285}},
-        {"a", {113, 120, 1095, 285}},
-    };
-    for (const auto& [name, twips] : drawn) {
-        const QRect actual = child<QWidget>(name)->geometry();
-        QVERIFY2(qAbs(actual.x() - twips.x() * scale) <= 1 && qAbs(actual.y() - twips.y() * scale) <= 1, name);
-        QVERIFY2(qAbs(actual.width() - twips.width() * scale) <= 1, name);
-        QVERIFY2(qAbs(actual.height() - twips.height() * scale) <= 1, name);
+    QCOMPARE(qRound(zolk::form::kClientHeightTwips * scale), m_form->height());
+    for (const zolk::form::ControlSpec& spec : zolk::form::kControls) {
+        if (spec.kind == zolk::form::ControlKind::Label)
+            continue; // sized to its caption, checked below
+        const QString name = QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
+        const QRect actual = child<QWidget>(qPrintable(name))->geometry();
+        const auto near = [scale](int pixels, int twips) { return qAbs(pixels - twips * scale) <= 1; };
+        QVERIFY2(near(actual.x(), spec.twips.left) && near(actual.y(), spec.twips.top), qPrintable(name));
+        QVERIFY2(near(actual.width(), spec.twips.width) && near(actual.height(), spec.twips.height), qPrintable(name));
     }
 
     // Nothing clipped: every text fits its control, and the label stops short of r.
@@ -232,7 +228,7 @@ void TestForm1::startLayoutShowsEveryTextWhole()
     auto* label = child<QLabel>("Label1");
     QCOMPARE(label->size(), label->sizeHint());
     QVERIFY(label->geometry().right() < field("r")->geometry().left());
-    QVERIFY(label->width() <= qRound(1020 * scale));
+    QVERIFY(label->width() <= qRound(zolk::form::kControls[zolk::form::ControlLabel1].twips.width * scale));
 
     for (QWidget* one : m_form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QVERIFY(m_form->rect().contains(one->geometry()));

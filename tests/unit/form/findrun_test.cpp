@@ -1,0 +1,110 @@
+#include "findrun.h"
+#include "headerexamples.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace zolk;
+using namespace zolk::form;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Stands in for a front-end's interface thread: counts the notices a run posts.
+class Notices
+{
+public:
+    std::function<void()> poster()
+    {
+        return [this] {
+            const std::lock_guard lock(m_mutex);
+            ++m_count;
+            m_changed.notify_all();
+        };
+    }
+
+    // Waits for `count` notices; false when a minute goes by without them.
+    bool waitFor(int count)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 60s, [&] { return m_count >= count; });
+    }
+
+    int count()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_count;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_count = 0;
+};
+
+TEST(FindRun, postsOnceThenHandsOverTheOutcome)
+{
+    Notices notices;
+    FindRun run("12", "18", notices.poster());
+    ASSERT_TRUE(notices.waitFor(1)) << "no notice within a minute";
+    const FindOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.status, FindStatus::Found);
+    EXPECT_EQ(outcome.text, "6");
+    EXPECT_EQ(notices.count(), 1);
+}
+
+TEST(FindRun, stopEndsALongRunWithoutAResult)
+{
+    Notices notices;
+    FindRun run("1", "999999999999999", notices.poster());
+    run.stop();
+    ASSERT_TRUE(notices.waitFor(1)) << "a stopped run posted no notice within a minute";
+    EXPECT_EQ(run.finish().status, FindStatus::Stopped);
+}
+
+TEST(FindRun, knowsItsLengthOnceUnderWay)
+{
+    Notices notices;
+    FindRun run("1", "999999999999999", notices.poster());
+    std::optional<double> fraction;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!(fraction = run.fractionDone()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(fraction) << "the run gave no estimate within a minute";
+    EXPECT_GE(*fraction, 0.0);
+    EXPECT_LT(*fraction, 1.0);
+    run.stop();
+    EXPECT_EQ(run.finish().status, FindStatus::Stopped);
+}
+
+TEST(FindRun, decimalRunsHaveNoEstimate)
+{
+    Notices notices;
+    FindRun run("0.001", "99999999", notices.poster());
+    EXPECT_FALSE(run.fractionDone());
+}
+
+TEST(FindRun, leavingMidRunStopsIt)
+{
+    Notices notices;
+    {
+        FindRun run("1", "999999999999999", notices.poster());
+    }
+    EXPECT_EQ(notices.count(), 1) << "the run ended, and said so, before it was gone";
+}
+
+TEST(PercentText, headerExamples)
+{
+    const auto examples = testsupport::headerExamples("findrun.h", "percentText");
+    ASSERT_GE(examples.size(), 4U);
+    for (const auto& [input, expected] : examples) {
+        std::string french = expected;
+        french.replace(french.find(' '), 1, "\u00a0"); // the comment shows the no-break space as a space
+        EXPECT_EQ(percentText(std::stod(input)), french) << input;
+    }
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "headerexamples.h"
+#include "layout.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace zolk::form;
+
+namespace {
+
+ControlIndex indexOf(std::string_view name)
+{
+    for (std::size_t i = 0; i < ControlCount; ++i) {
+        if (kControls.at(i).name == name)
+            return static_cast<ControlIndex>(i);
+    }
+    throw std::invalid_argument(std::string(name));
+}
+
+bool overlap(const TwipRect& one, const TwipRect& other)
+{
+    return one.left < other.left + other.width && other.left < one.left + one.width
+        && one.top < other.top + other.height && other.top < one.top + one.height;
+}
+
+bool inside(const PixelRect& box, const PixelSize& client)
+{
+    return box.left >= 0 && box.top >= 0 && box.left + box.width <= client.width
+        && box.top + box.height <= client.height;
+}
+
+TEST(Layout, headerExamples)
+{
+    const auto examples = zolk::testsupport::headerExamples("layout.h", "pixelsPerTwip");
+    ASSERT_GE(examples.size(), 4U);
+    for (const auto& [input, expected] : examples) {
+        std::istringstream words(input);
+        int dpi = 0;
+        words >> dpi;
+        std::array<PixelSize, ControlCount> needed{};
+        for (std::string need; words >> need;) {
+            const auto colon = need.find(':');
+            const auto x = need.find('x');
+            needed.at(indexOf(need.substr(0, colon)))
+                = {std::stoi(need.substr(colon + 1, x - colon - 1)), std::stoi(need.substr(x + 1))};
+        }
+        const double expectedValue = std::stod(expected);
+        EXPECT_NEAR(pixelsPerTwip(dpi, needed), expectedValue, expectedValue * 1e-5) << input;
+    }
+}
+
+TEST(Layout, controlsNamedAsTheWindowHoldsThem)
+{
+    const std::array<std::string_view, ControlCount> names{"r", "Trouver", "b", "a", "Label1"};
+    for (std::size_t i = 0; i < ControlCount; ++i)
+        EXPECT_EQ(kControls.at(i).name, names.at(i));
+}
+
+TEST(Layout, tabOrderIsABTrouverLabelR)
+{
+    EXPECT_EQ(tabOrder(), (std::array{ControlA, ControlB, ControlTrouver, ControlLabel1, ControlR}));
+}
+
+TEST(Layout, controlsFitTheClientAreaAndNeverOverlap)
+{
+    for (std::size_t i = 0; i < ControlCount; ++i) {
+        const TwipRect& one = kControls.at(i).twips;
+        EXPECT_TRUE(one.left >= 0 && one.top >= 0 && one.left + one.width <= kClientWidthTwips
+                    && one.top + one.height <= kClientHeightTwips)
+            << kControls.at(i).name;
+        for (std::size_t j = i + 1; j < ControlCount; ++j)
+            EXPECT_FALSE(overlap(one, kControls.at(j).twips)) << kControls.at(i).name << " " << kControls.at(j).name;
+    }
+}
+
+TEST(Layout, twoRowsLeftToRight)
+{
+    const auto& twips = [](ControlIndex index) { return kControls.at(index).twips; };
+    EXPECT_LT(twips(ControlA).left, twips(ControlB).left);
+    EXPECT_LT(twips(ControlB).left, twips(ControlTrouver).left);
+    EXPECT_LT(twips(ControlLabel1).left, twips(ControlR).left);
+    for (const ControlIndex top : {ControlA, ControlB, ControlTrouver})
+        for (const ControlIndex bottom : {ControlLabel1, ControlR})
+            EXPECT_LE(twips(top).top + twips(top).height, twips(bottom).top);
+}
+
+// Rounding each edge keeps neighbours apart and inside the window at any density.
+TEST(Layout, pixelsKeepTheGridWholeAtEveryScale)
+{
+    for (int dpi = 72; dpi <= 480; dpi += 3) {
+        const double scale = pixelsPerTwip(dpi, std::array<PixelSize, ControlCount>{});
+        const PixelSize client = clientPixels(scale);
+        for (std::size_t i = 0; i < ControlCount; ++i) {
+            const PixelRect one = toPixels(kControls.at(i).twips, scale);
+            EXPECT_TRUE(inside(one, client)) << kControls.at(i).name << " at " << dpi;
+            EXPECT_GT(one.width, 0);
+            for (std::size_t j = i + 1; j < ControlCount; ++j) {
+                const PixelRect other = toPixels(kControls.at(j).twips, scale);
+                EXPECT_FALSE(overlap({one.left, one.top, one.width, one.height},
+                                     {other.left, other.top, other.width, other.height}))
+                    << kControls.at(i).name << " " << kControls.at(j).name << " at " << dpi;
+            }
+        }
+    }
+}
+
+TEST(Layout, scalesUpForTheNeediestControlOnly)
+{
+    std::array<PixelSize, ControlCount> needed{};
+    needed[ControlA] = {200, 19};   // a needs far more than its 1095 twips
+    needed[ControlTrouver] = {90, 25};
+    const double scale = pixelsPerTwip(96, needed);
+    EXPECT_DOUBLE_EQ(scale, 200.0 / 1095);
+    EXPECT_GE(toPixels(kControls[ControlA].twips, scale).width, 199);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace zolk;
+using namespace zolk::form;
+
+namespace {
+
+// What the user sees around a quoted text: « ⁨TEXT⁩ ».
+std::string quoted(const std::string& shown)
+{
+    return "« \u2068" + shown + "\u2069 »";
+}
+
+PressOutcome press(const std::string& a, const std::string& b)
+{
+    return pressOutcome(runFindAction(a, b), a, b);
+}
+
+struct ResultRow {
+    const char* a;
+    const char* b;
+    bool resultIsA;
+    const char* result;
+};
+
+TEST(PressOutcome, resultsSayWhetherTheyAreAsOwnText)
+{
+    const ResultRow rows[] = {
+        {"12", "18", false, "6"},
+        {"4", "12", true, "4"},
+        {"12.0", "12", true, "12.0"},
+        {"ZOLK 1", "ZOLK 2", true, "ZOLK 1"},
+        {"", "", true, ""},
+        {"0.3", "0.1", false, "0.1"},
+    };
+    for (const auto& row : rows) {
+        const PressOutcome outcome = press(row.a, row.b);
+        EXPECT_EQ(outcome.kind, PressOutcome::Kind::Result) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.resultIsA, row.resultIsA) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.result, row.result) << row.a << " / " << row.b;
+    }
+}
+
+struct FailureRow {
+    const char* a;
+    const char* b;
+    const char* headline;
+    std::string detail;
+    ControlIndex field;
+};
+
+TEST(PressOutcome, failuresExplainAndPointAtTheField)
+{
+    const FailureRow rows[] = {
+        {"12abc", "18", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.", ControlA},
+        {"18", "12abc", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.", ControlB},
+        {"2,5", "5", "Incompatibilité de type",
+         quoted("2,5") + " n'est pas un nombre.\nLe séparateur décimal est le point : écrivez " + quoted("2.5") + ".",
+         ControlA},
+        {"1,2,3", "5", "Incompatibilité de type", quoted("1,2,3") + " n'est pas un nombre.", ControlA},
+        {"1E400", "5", "Dépassement de capacité", quoted("1E400") + " dépasse les limites des nombres.", ControlA},
+        {"5", "-1E400", "Dépassement de capacité", quoted("-1E400") + " dépasse les limites des nombres.", ControlB},
+        {"0", "5", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlA},
+        {"5", "-4", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlB},
+        {"2.0000000000000004", "1.0000000000000002", "Calcul impossible",
+         "Les nombres ont trop de chiffres significatifs pour être comparés exactement (15 au plus).", ControlA},
+        {"1", "1E20", "Calcul impossible", "Les deux nombres sont trop éloignés l'un de l'autre.", ControlA},
+    };
+    for (const auto& row : rows) {
+        const PressOutcome outcome = press(row.a, row.b);
+        ASSERT_EQ(outcome.kind, PressOutcome::Kind::Failure) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.message.title, "Calcul de ZOLK");
+        EXPECT_EQ(outcome.message.headline, row.headline) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.message.detail, row.detail) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.message.field, row.field) << row.a << " / " << row.b;
+    }
+}
+
+TEST(PressOutcome, aStoppedRunChangesNothing)
+{
+    const PressOutcome outcome = pressOutcome(runFindAction("1", "1000000", {}, nullptr, 10), "1", "1000000");
+    EXPECT_EQ(outcome.kind, PressOutcome::Kind::Nothing);
+}
+
+struct QuoteRow {
+    const char* name;
+    std::string text;
+    std::string shown;
+};
+
+TEST(QuotedText, showsOneSafeLine)
+{
+    const std::string a29(29, 'a');
+    const QuoteRow rows[] = {
+        {"plain", "abc", "abc"},
+        {"empty", "", ""},
+        {"tab and newline", "a\tb\nc\r", "a b c "},
+        {"NUL and bell", std::string("a\0b\a", 4), "a\uFFFDb\uFFFD"},
+        {"escape and C1 control", "\x1b[1m\u0085", "\uFFFD[1m\uFFFD"},
+        {"markup stays text", "<b>x</b>", "<b>x</b>"},
+        {"accents", "é à ü", "é à ü"},
+        {"long", std::string(100, '9'), std::string(30, '9') + "…" + std::string(30, '9')},
+        {"61 characters stay whole", std::string(61, '7'), std::string(61, '7')},
+        {"emoji at the cuts", a29 + "😀" + std::string(40, 'b') + "😀" + std::string(29, 'c'),
+         a29 + "😀…😀" + std::string(29, 'c')},
+        {"stray continuation byte", "1\x80", "1\uFFFD"},
+        {"cut-off sequence", "1\xE2\x82", "1\uFFFD\uFFFD"},
+        {"overlong slash", "\xC0\xAF", "\uFFFD\uFFFD"},
+        {"encoded surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(quotedText(row.text), quoted(row.shown)) << row.name;
+}
+
+TEST(QuotedText, aMegabyteQuotesShort)
+{
+    EXPECT_EQ(quotedText(std::string(1'000'000, '7')), quoted(std::string(30, '7') + "…" + std::string(30, '7')));
+}
+
+TEST(WithoutIsolates, keepsEverythingElse)
+{
+    EXPECT_EQ(withoutIsolates(quoted("مرحبا") + " n'est pas un nombre."), "« مرحبا » n'est pas un nombre.");
+    EXPECT_EQ(withoutIsolates("sans isolant"), "sans isolant");
+    EXPECT_EQ(withoutIsolates(""), "");
+    EXPECT_EQ(withoutIsolates("\u2068\u2069\u2068"), "");
+}
+
+} // namespace
