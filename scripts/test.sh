@@ -1,27 +1,130 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the whole suite, the
-# unit and window tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# static analysis, and a short fuzzing run of each fuzz target.
+# Installs what is missing, builds, and runs the test suite phase by phase.
+#   scripts/test.sh [PHASE...]   the phases named, in the order given; all of them when none is
+#   scripts/test.sh --help       lists the phases
+# ZOLK_BUILD_DIR (default build) names the main build folder; the other phases
+# build next to it, in ZOLK_BUILD_DIR-make and ZOLK_BUILD_DIR-sanitize.
+# A failed phase does not stop the next ones. Each phase prints its time, and
+# the last line is "N passed, N failed", counting phases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+build_dir=${ZOLK_BUILD_DIR:-build}
 
-scripts/install-deps.sh test
+# Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
+# in the place it runs when every phase does.
+phases=(
+    "deps|installs the Debian packages the tests need, those missing"
+    "build|builds $build_dir/ with Ninja and runs every ctest test in it"
+    "makefile|builds $build_dir-make/ from empty with the Unix Makefiles generator, $jobs jobs in parallel"
+    "sanitize|builds $build_dir-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit and gui tests"
+    "analyze|clang-tidy and cppcheck over our sources"
+    "format|checks every C++ file against .clang-format"
+    "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
+)
 
-echo "== build and test"
-scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$jobs"
+phase_deps() {
+    scripts/install-deps.sh test
+}
 
-echo "== sanitizers"
-scripts/build.sh build-sanitize -DZOLK_SANITIZE=ON -DZOLK_BUILD_BENCH=OFF
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L 'unit|gui'
+phase_build() {
+    scripts/build.sh "$build_dir"
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+}
 
-echo "== static analysis"
-scripts/analyze.sh build
+# Ninja sees every rule of the build at once; the Makefile generator sees one
+# folder at a time, so only a parallel build from empty shows a missing
+# dependency between targets.
+phase_makefile() {
+    rm -rf "$build_dir-make"
+    cmake -S . -B "$build_dir-make" -G "Unix Makefiles" -DZOLK_WERROR=ON >/dev/null
+    cmake --build "$build_dir-make" -j "$jobs"
+}
 
-echo "== fuzzing"
-if command -v clang++ >/dev/null; then
+phase_sanitize() {
+    scripts/build.sh "$build_dir-sanitize" -DZOLK_SANITIZE=ON -DZOLK_BUILD_BENCH=OFF
+    ctest --test-dir "$build_dir-sanitize" --output-on-failure -j "$jobs" -L 'unit|gui'
+}
+
+phase_analyze() {
+    # clang-tidy reads the compile database and the generated headers of a built tree.
+    scripts/build.sh "$build_dir"
+    scripts/analyze.sh "$build_dir"
+}
+
+phase_format() {
+    scripts/format.sh --check
+}
+
+phase_fuzz() {
+    if ! command -v clang++ >/dev/null; then
+        echo "clang++ not found: the saved corpora were replayed by ctest, no new fuzzing"
+        return 0
+    fi
     scripts/fuzz.sh "${ZOLK_FUZZ_SECONDS:-30}"
-else
-    echo "clang++ not found: the saved corpora were replayed above, no new fuzzing"
+}
+
+usage() {
+    echo "usage: scripts/test.sh [PHASE...]   (all phases, in this order, when none is named)"
+    local entry
+    for entry in "${phases[@]}"; do
+        printf '  %-10s %s\n' "${entry%%|*}" "${entry#*|}"
+    done
+}
+
+duration() { # duration SECONDS -> 3m07s
+    printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
+}
+
+selected=()
+for argument in "$@"; do
+    case $argument in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    *)
+        declare -F "phase_$argument" >/dev/null || {
+            echo "unknown phase: $argument" >&2
+            usage >&2
+            exit 2
+        }
+        selected+=("$argument")
+        ;;
+    esac
+done
+if [[ ${#selected[@]} -eq 0 ]]; then
+    for entry in "${phases[@]}"; do selected+=("${entry%%|*}"); done
 fi
+
+passed=0
+failed=0
+summary=()
+for phase in "${selected[@]}"; do
+    echo "== $phase"
+    start=$SECONDS
+    # In a subshell of its own, not in a condition: there `set -e` still stops
+    # the phase at its first failing command.
+    set +e
+    (
+        set -e
+        "phase_$phase"
+    )
+    status=$?
+    set -e
+    took=$(duration $((SECONDS - start)))
+    if [[ $status -eq 0 ]]; then
+        passed=$((passed + 1))
+        summary+=("$(printf '%-10s passed  %s' "$phase" "$took")")
+    else
+        failed=$((failed + 1))
+        summary+=("$(printf '%-10s FAILED  %s' "$phase" "$took")")
+    fi
+    echo "== $phase: $([[ $status -eq 0 ]] && echo passed || echo FAILED) in $took (total $(duration "$SECONDS"))"
+done
+
+echo
+printf '%s\n' "${summary[@]}"
+echo "total $(duration "$SECONDS")"
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
