@@ -1,8 +1,10 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <compare>
 #include <limits>
 #include <optional>
 
@@ -12,9 +14,30 @@ namespace {
 constexpr int kEnd = -1;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// What the reading drops wherever it stands.
+constexpr std::string_view kDroppedBlanks = " \t\n";
+// What the strict conversion allows around a number.
+constexpr std::string_view kPadding = " \t";
+
 bool isBlank(char c) noexcept
 {
-    return c == ' ' || c == '\t' || c == '\n';
+    return std::ranges::any_of(kDroppedBlanks, [c](char blank) { return c == blank; });
+}
+
+// Every power of ten up to 10^22 is an exact double.
+constexpr int kMaxExactPower = 22;
+constexpr std::array<double, kMaxExactPower + 1> kExactPowersOfTen
+    = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
+// mantissa × 10^power, correctly rounded, for a mantissa below 2^53 and
+// |power| <= 22: both are exact doubles, so one multiplication or division
+// rounds once, as a reading of the digits would.
+double exactlyScaled(std::uint64_t mantissa, int power) noexcept
+{
+    const auto exact = static_cast<double>(mantissa);
+    const double ten = kExactPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
+    return power < 0 ? exact / ten : exact * ten;
 }
 
 bool isDigit(int c) noexcept
@@ -49,8 +72,7 @@ public:
     Cursor(std::string_view text, bool dropBlanks) noexcept
         : m_text(text)
         , m_dropBlanks(dropBlanks)
-    {
-    }
+    { }
 
     // The next character, as an unsigned char, or kEnd.
     int peek() noexcept
@@ -157,14 +179,10 @@ private:
     // the general parser.
     std::optional<double> exactValue(std::int64_t scale) const noexcept
     {
-        static constexpr std::array<double, 23> kPowers = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const std::int64_t power = scale - static_cast<std::int64_t>(m_count);
-        if (m_count > kExactDigits || power < -22 || power > 22)
+        if (m_count > kExactDigits || power < -kMaxExactPower || power > kMaxExactPower)
             return std::nullopt;
-        const auto mantissa = static_cast<double>(m_leading);
-        const double ten = kPowers[static_cast<std::size_t>(power < 0 ? -power : power)];
-        return power < 0 ? mantissa / ten : mantissa * ten;
+        return exactlyScaled(m_leading, static_cast<int>(power));
     }
 
     // Enough for correct rounding: a double's exact decimal value needs at most 767.
@@ -187,8 +205,7 @@ class RadixDigits
 public:
     explicit RadixDigits(int radix) noexcept
         : m_radix(radix)
-    {
-    }
+    { }
 
     void add(int digit) noexcept
     {
@@ -202,7 +219,7 @@ public:
 
     double value(bool& overflow) const noexcept
     {
-        std::array<char, kMaxBits / 4 + 2> hex{};
+        std::array<char, kMaxBits / 4 + 2> hex {};
         const char* first = toHex(hex);
         double result = 0;
         const auto [ptr, ec] = std::from_chars(first, hex.data() + hex.size(), result, std::chars_format::hex);
@@ -236,7 +253,7 @@ private:
         return hex.data() + start;
     }
 
-    std::array<std::uint8_t, kMaxBits / 3> m_digits{};
+    std::array<std::uint8_t, kMaxBits / 3> m_digits {};
     std::size_t m_count = 0;
     int m_radix;
     bool m_overflow = false;
@@ -327,10 +344,93 @@ Scan scanNumber(Cursor& cursor) noexcept
 Conversion conversionOf(const Scan& scan, std::size_t size) noexcept
 {
     if (!scan.hasDigits || scan.end != size)
-        return {0, ConversionError::TypeMismatch};
+        return { 0, ConversionError::TypeMismatch };
     if (scan.overflow)
-        return {0, ConversionError::Overflow};
-    return {scan.value, ConversionError::None};
+        return { 0, ConversionError::Overflow };
+    return { scan.value, ConversionError::None };
+}
+
+// Wide enough for a 53-bit mantissa times 10^22, and for one shifted up to 2^127.
+__extension__ typedef unsigned __int128 UInt128; // NOLINT(modernize-use-using): __extension__ takes no alias
+
+constexpr std::array<UInt128, kMaxExactPower + 1> kWidePowersOfTen = [] {
+    std::array<UInt128, kMaxExactPower + 1> powers {};
+    UInt128 power = 1;
+    for (UInt128& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// Fifteen significant digits make an integer in [10^14, 10^15).
+constexpr std::uint64_t kSmallest15Digits = 100'000'000'000'000;
+constexpr std::uint64_t kPast15Digits = 1'000'000'000'000'000;
+
+// x × 10^power for x = mantissa × 2^exponent, cut into its integer part and
+// where the rest stands against one half.
+struct Scaled {
+    UInt128 whole = 0;
+    std::strong_ordering restAgainstHalf = std::strong_ordering::equal;
+
+    // Rounded to an integer, ties to even, as printf rounds the exact value.
+    [[nodiscard]] std::uint64_t rounded() const noexcept
+    {
+        const bool up = restAgainstHalf > 0 || (restAgainstHalf == 0 && (whole & 1U) != 0);
+        return static_cast<std::uint64_t>(whole) + (up ? 1U : 0U);
+    }
+};
+
+// Exact in 128 bits: with power >= 0 the exponent is negative (x < 10^15 <
+// 2^53) and the product below 2^127; with power < 0 the exponent is at most 74
+// (x < 10^37) and the divisor below 2^77. Outside that, no answer.
+std::optional<Scaled> scaled(std::uint64_t mantissa, int exponent, int power) noexcept
+{
+    if (power >= 0) {
+        if (exponent >= 0 || exponent < -127)
+            return std::nullopt;
+        const auto shift = static_cast<unsigned>(-exponent);
+        const UInt128 product = mantissa * kWidePowersOfTen[static_cast<std::size_t>(power)];
+        const UInt128 whole = product >> shift;
+        const UInt128 rest = product - (whole << shift);
+        return Scaled { whole, rest <=> (UInt128 { 1 } << (shift - 1)) };
+    }
+    if (exponent > 74)
+        return std::nullopt;
+    const UInt128 numerator = UInt128 { mantissa } << static_cast<unsigned>(std::max(exponent, 0));
+    const UInt128 divisor = kWidePowersOfTen[static_cast<std::size_t>(-power)]
+        << static_cast<unsigned>(std::max(-exponent, 0));
+    const UInt128 whole = numerator / divisor;
+    const UInt128 rest = numerator - whole * divisor;
+    return Scaled { whole, 2 * rest <=> divisor };
+}
+
+// The 15-digit rounding of a positive x by integer arithmetic, where its
+// digits times 10^-power convert back exactly (|power| <= 22); nothing for
+// subnormals, infinities, NaN and magnitudes outside about 1e-8 to 1e37.
+std::optional<double> roundedExactly(double x) noexcept
+{
+    constexpr int kFractionBits = std::numeric_limits<double>::digits - 1;
+    constexpr std::uint64_t kImplicitBit = std::uint64_t { 1 } << kFractionBits;
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<int>(bits >> kFractionBits);
+    if (biased == 0 || biased == 0x7ff)
+        return std::nullopt;
+    const std::uint64_t mantissa = (bits & (kImplicitBit - 1)) | kImplicitBit;
+    const int log2 = biased - std::numeric_limits<double>::max_exponent + 1;
+    const int exponent = log2 - kFractionBits;
+    // floor(log2 × log10(2)), 78913 / 2^18 being log10(2) closely enough for
+    // any double: the decimal exponent of x, or one less.
+    int power = 14 - ((log2 * 78913) >> 18);
+    if (power > kMaxExactPower || power < -kMaxExactPower)
+        return std::nullopt;
+    auto digits = scaled(mantissa, exponent, power);
+    if (digits && digits->whole >= kPast15Digits && --power >= -kMaxExactPower)
+        digits = scaled(mantissa, exponent, power);
+    if (!digits || digits->whole < kSmallest15Digits || digits->whole >= kPast15Digits)
+        return std::nullopt;
+    // 10^15 after rounding up is still exact, and reads back as well.
+    return exactlyScaled(digits->rounded(), -power);
 }
 
 } // namespace
@@ -339,15 +439,14 @@ Reading readLeadingNumber(std::string_view text) noexcept
 {
     Cursor cursor(text, true);
     const Scan scan = scanNumber(cursor);
-    return {scan.value, scan.end};
+    return { scan.value, scan.end };
 }
 
 Conversion convertStrict(std::string_view text) noexcept
 {
-    constexpr std::string_view kPadding = " \t";
     const std::size_t first = text.find_first_not_of(kPadding);
     if (first == std::string_view::npos)
-        return {0, ConversionError::TypeMismatch};
+        return { 0, ConversionError::TypeMismatch };
     const std::string_view number = text.substr(first, text.find_last_not_of(kPadding) + 1 - first);
     Cursor cursor(number, false);
     return conversionOf(scanNumber(cursor), number.size());
@@ -357,11 +456,11 @@ ReadAndConvert readAndConvert(std::string_view text) noexcept
 {
     Cursor cursor(text, true);
     const Scan scan = scanNumber(cursor);
-    const Reading reading{scan.value, scan.end};
+    const Reading reading { scan.value, scan.end };
     // Without blanks the strict scan would see the very same characters.
-    if (text.find_first_of(" \t\n") == std::string_view::npos)
-        return {reading, conversionOf(scan, text.size())};
-    return {reading, convertStrict(text)};
+    if (text.find_first_of(kDroppedBlanks) == std::string_view::npos)
+        return { reading, conversionOf(scan, text.size()) };
+    return { reading, convertStrict(text) };
 }
 
 NumberText formatNumber(double value) noexcept
@@ -370,15 +469,25 @@ NumberText formatNumber(double value) noexcept
     char* const first = text.chars.data();
     char* const last = first + text.chars.size();
     char* end = nullptr;
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    if (isPlainWhole(value)) {
         // Through an integer, which also turns -0 into "0".
         end = std::to_chars(first, last, static_cast<std::int64_t>(value)).ptr;
     } else {
         end = std::to_chars(first, last, value, std::chars_format::general, 15).ptr;
-        std::transform(first, end, first, [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+        std::transform(first, end, first,
+                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     }
     text.size = static_cast<std::uint8_t>(end - first);
     return text;
+}
+
+double roundTo15Digits(double value) noexcept
+{
+    if (isPlainWhole(value))
+        return value + 0.0; // -0 renders as "0"
+    if (const auto rounded = roundedExactly(std::fabs(value)))
+        return std::copysign(*rounded, value);
+    return readLeadingNumber(formatNumber(value).view()).value;
 }
 
 } // namespace zolk

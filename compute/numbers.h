@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -62,7 +63,7 @@ struct Reading {
 enum class ConversionError : std::uint8_t {
     None,
     TypeMismatch, // the text is not one number
-    Overflow,     // the number lies beyond the double range
+    Overflow, // the number lies beyond the double range
 };
 
 struct Conversion {
@@ -106,11 +107,21 @@ struct ReadAndConvert {
 
 // The text form of a number, in a small buffer of its own.
 struct NumberText {
-    std::array<char, 32> chars{};
+    std::array<char, 32> chars {};
     std::uint8_t size = 0;
 
-    [[nodiscard]] std::string_view view() const noexcept { return {chars.data(), size}; }
+    [[nodiscard]] std::string_view view() const noexcept { return { chars.data(), size }; }
 };
+
+// Integral numbers of magnitude below this render as their plain digits, and
+// read back as themselves.
+inline constexpr double kPlainDigitsLimit = 1e15;
+
+// Whether `value` renders as plain digits.
+[[nodiscard]] inline bool isPlainWhole(double value) noexcept
+{
+    return std::fabs(value) < kPlainDigitsLimit && value == std::trunc(value);
+}
 
 // An integral number of magnitude below 1e15 renders as its plain digits;
 // every other number as printf's "%.15G" would: 15 significant digits at most,
@@ -130,5 +141,23 @@ struct NumberText {
 //   0.19999999999999998   -> "0.2"
 //   1e300                 -> "1E+300"
 [[nodiscard]] NumberText formatNumber(double value) noexcept;
+
+// The number that the text form of `value` reads back as, computed without
+// the text: readLeadingNumber(formatNumber(value)) for every double, bit for
+// bit. Integral numbers below 1e15 give themselves (and -0 gives 0); others
+// are rounded to 15 significant digits, ties to even.
+//
+// Examples of roundTo15Digits:
+//   12                    -> 12
+//   -0                    -> 0
+//   0.19999999999999998   -> 0.2
+//   0.30000000000000004   -> 0.3
+//   123456789012345.5     -> 123456789012346
+//   123456789012344.5     -> 123456789012344
+//   1234567890123456      -> 1234567890123460
+//   -2.0000000000000004   -> -2
+//   1e-300                -> 1e-300
+//   1.7976931348623157e308 -> inf
+[[nodiscard]] double roundTo15Digits(double value) noexcept;
 
 } // namespace zolk

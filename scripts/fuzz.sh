@@ -12,12 +12,13 @@ shift || true
 targets=()
 while [[ $# -gt 0 && "$1" != -- ]]; do targets+=("$1"); shift; done
 [[ "${1:-}" == -- ]] && shift
-[[ ${#targets[@]} -eq 0 ]] && targets=(reading strict textform find)
 
 build_dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZOLK_FUZZ=ON -DZOLK_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
+# Every target by default, as the fuzz build lists them.
+[[ ${#targets[@]} -eq 0 ]] && mapfile -t targets <"$build_dir/tests/fuzz/targets.txt"
 
 mkdir -p "$build_dir/artifacts"
 for target in "${targets[@]}"; do
