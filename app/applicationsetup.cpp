@@ -37,3 +37,9 @@ void setUpApplication(QApplication& application)
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 }
+
+QtArguments::QtArguments(int programArgc, char* programArgv[])
+{
+    static char fallbackName[] = "calcul-de-zolk"; // a program may be started with no arguments at all
+    argv[0] = programArgc > 0 && programArgv[0] ? programArgv[0] : fallbackName;
+}

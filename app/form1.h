@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QProgressDialog;
 class QPushButton;
 
@@ -47,7 +48,10 @@ private:
     void cancelFind();
     void finishFind();
     void endFind();
+    void placeProgressDialog();
+    void showResult(const QString& text);
     void showFailure(const zolk::form::Message& message);
+    bool filterWhileFinding(QEvent* event);
 
     // In the order the window creates and holds them, as the layout lists them.
     std::array<QWidget*, zolk::form::ControlCount> m_controls{};
@@ -63,6 +67,7 @@ private:
     std::string m_utf8B;
     std::unique_ptr<zolk::form::FindRun> m_run;
     QPointer<QProgressDialog> m_progressDialog;
+    QProgressBar* m_progressBar = nullptr; // the dialog's, alive while it is
     QTimer m_progressDelay;
     QTimer m_progressTimer;
 };

@@ -5,7 +5,8 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication application(qtArguments.argc, qtArguments.argv.data());
     setUpApplication(application);
     Form1 form;
     form.show();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace zolk::form {
 namespace {
@@ -86,15 +85,6 @@ char32_t visible(char32_t c) noexcept
     return c;
 }
 
-std::vector<char32_t> decode(std::string_view text)
-{
-    std::vector<char32_t> characters;
-    characters.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();)
-        characters.push_back(decodeAt(text, at));
-    return characters;
-}
-
 // With a comma in place of the point, would the text be a number?
 bool isNumberWithComma(std::string_view text)
 {
@@ -152,19 +142,30 @@ Message failureMessage(const FindOutcome& outcome, std::string_view culprit)
 
 } // namespace
 
+std::string elidedMiddle(std::string_view text, std::size_t ends)
+{
+    std::size_t headEnd = 0;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        if (count == ends)
+            headEnd = at;
+        decodeAt(text, at);
+    }
+    if (count <= 2 * ends + 1)
+        return std::string(text);
+    std::size_t tailStart = headEnd;
+    for (std::size_t skip = count - 2 * ends; skip > 0; --skip)
+        decodeAt(text, tailStart);
+    return std::string(text.substr(0, headEnd)) + "…" + std::string(text.substr(tailStart));
+}
+
 std::string quotedText(std::string_view text)
 {
-    const std::vector<char32_t> characters = decode(text);
-    const bool elided = characters.size() > 2 * kQuotedEnds + 1;
+    const std::string shown = elidedMiddle(text, kQuotedEnds);
     std::string quoted = "« ";
     quoted += kIsolateStart;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        if (elided && i == kQuotedEnds) {
-            quoted += "…";
-            i = characters.size() - kQuotedEnds;
-        }
-        appendUtf8(quoted, visible(characters[i]));
-    }
+    for (std::size_t at = 0; at < shown.size();)
+        appendUtf8(quoted, visible(decodeAt(shown, at)));
     quoted += kIsolateEnd;
     quoted += " »";
     return quoted;

@@ -41,6 +41,10 @@ struct PressOutcome {
 // well-formed UTF-8 shows U+FFFD for each byte that is not.
 [[nodiscard]] std::string quotedText(std::string_view text);
 
+// The text with its middle left out, "…" in its place, when it has more than
+// 2 * `ends` + 1 characters; the cut never splits a character.
+[[nodiscard]] std::string elidedMiddle(std::string_view text, std::size_t ends);
+
 // The text without the invisible direction isolates, for assistive
 // technology, which would otherwise read them out or stumble on them.
 [[nodiscard]] std::string withoutIsolates(std::string_view text);

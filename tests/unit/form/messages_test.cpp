@@ -122,6 +122,29 @@ TEST(QuotedText, aMegabyteQuotesShort)
     EXPECT_EQ(quotedText(std::string(1'000'000, '7')), quoted(std::string(30, '7') + "…" + std::string(30, '7')));
 }
 
+struct ElisionRow {
+    const char* name;
+    std::string text;
+    std::size_t ends;
+    std::string shown;
+};
+
+TEST(ElidedMiddle, keepsBothEndsWholeCharacters)
+{
+    const ElisionRow rows[] = {
+        {"short", "abc", 1, "abc"},
+        {"exactly 2n+1", "abcde", 2, "abcde"},
+        {"one more", "abcdef", 2, "ab…ef"},
+        {"no ends", "abc", 0, "…"},
+        {"empty", "", 3, ""},
+        {"accents count once", "éééééé", 2, "éé…éé"},
+        {"emoji count once", "😀😀😀😀😀😀", 2, "😀😀…😀😀"},
+        {"ill-formed bytes count one each", "\xff\xfe\xfd\xfc\xfb\xfa", 2, "\xff\xfe…\xfb\xfa"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(elidedMiddle(row.text, row.ends), row.shown) << row.name;
+}
+
 TEST(WithoutIsolates, keepsEverythingElse)
 {
     EXPECT_EQ(withoutIsolates(quoted("مرحبا") + " n'est pas un nombre."), "« مرحبا » n'est pas un nombre.");
