@@ -1,38 +1,47 @@
 // The values the find action works on: a text or a double, each carrying its
 // leading-number reading and its strict conversion, both taken once when the
 // value is made.
+//
+// A value holding a text views it: the text must outlive the value, as the
+// field texts outlive the action. So making and copying values never
+// allocates; only textForm() does.
 #pragma once
 
 #include "numbers.h"
 
 #include <string>
-#include <variant>
+#include <string_view>
 
 namespace zolk {
 
 class DynamicValue
 {
 public:
-    explicit DynamicValue(std::string text) noexcept;
-    explicit DynamicValue(double number) noexcept;
+    explicit DynamicValue(std::string_view text) noexcept;
+    explicit DynamicValue(double number) noexcept
+        : m_reading(roundTo15Digits(number))
+        , m_number { number, ConversionError::None }
+        , m_holdsNumber(true)
+    { }
 
     // A number, as every computed value is; a text, as every field's is.
-    [[nodiscard]] bool holdsNumber() const noexcept { return std::holds_alternative<double>(m_content); }
+    [[nodiscard]] bool holdsNumber() const noexcept { return m_holdsNumber; }
 
     // The text itself, or the number's rendering (formatNumber).
     [[nodiscard]] std::string textForm() const;
 
     // The leading-number reading of the text form. For a number that is the
-    // number itself rounded to 15 significant digits.
+    // number itself rounded to 15 significant digits (roundTo15Digits).
     [[nodiscard]] double reading() const noexcept { return m_reading; }
 
     // The strict conversion of a text; a number converts to itself.
     [[nodiscard]] Conversion toNumber() const noexcept { return m_number; }
 
 private:
-    std::variant<std::string, double> m_content;
+    std::string_view m_text;
     double m_reading = 0;
     Conversion m_number;
+    bool m_holdsNumber = false;
 };
 
 // x - y in double precision, after the strict conversion of x, then of y.
@@ -44,6 +53,14 @@ struct Difference {
 
     [[nodiscard]] explicit operator bool() const noexcept { return error == ConversionError::None; }
 };
-[[nodiscard]] Difference subtract(const DynamicValue& x, const DynamicValue& y) noexcept;
+
+[[nodiscard]] inline Difference subtract(const DynamicValue& x, const DynamicValue& y) noexcept
+{
+    if (!x.toNumber())
+        return { 0, x.toNumber().error, &x };
+    if (!y.toNumber())
+        return { 0, y.toNumber().error, &y };
+    return { x.toNumber().value - y.toNumber().value, ConversionError::None, nullptr };
+}
 
 } // namespace zolk

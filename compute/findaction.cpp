@@ -3,7 +3,6 @@
 #include "dynamicvalue.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <new>
 #include <optional>
@@ -29,8 +28,7 @@ public:
         , m_maxPasses(maxPasses)
         // At least one pass comes before the first check.
         , m_nextCheck(std::clamp<std::uint64_t>(maxPasses, 1, kPassesBetweenChecks))
-    {
-    }
+    { }
 
     ~PassCounter() { publish(); }
     PassCounter(const PassCounter&) = delete;
@@ -73,12 +71,12 @@ private:
     std::uint64_t m_nextCheck;
 };
 
-// A positive whole number below 1e15: its reading is the number itself, and
-// so is the reading of every difference it takes part in.
+// A positive number that renders as plain digits: its reading is the number
+// itself, and so is the reading of every difference it takes part in.
 std::optional<std::uint64_t> smallWholeNumber(const DynamicValue& value) noexcept
 {
     const Conversion number = value.toNumber();
-    if (!number || !(number.value > 0 && number.value < 1e15) || number.value != std::trunc(number.value))
+    if (!number || !(number.value > 0) || !isPlainWhole(number.value))
         return std::nullopt;
     return static_cast<std::uint64_t>(number.value);
 }
@@ -125,7 +123,7 @@ std::uint64_t subtractWhole(std::uint64_t& x, std::uint64_t& y, std::uint64_t li
     return passes;
 }
 
-// The loop on two positive whole numbers below 1e15, run on integers: the same
+// The loop on two positive numbers that render as plain digits, run on integers: the same
 // passes, the same subtractions, the same result. False when stopped.
 bool runWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::uint64_t y, PassCounter& passes) noexcept
 {
@@ -149,9 +147,73 @@ bool runWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::u
     return true;
 }
 
+// A working value during a run of passes on numbers.
+struct Operand {
+    double number = 0;
+    double reading = 0;
+    bool replaced = false;
+};
+
+enum class RunEnd : std::uint8_t {
+    Met, // the readings are equal
+    Going, // a pass was made, and the run goes on
+    Whole, // both are positive numbers that render as plain digits
+    NotPositive, // the subtrahend reads as zero or negative: no pass
+    TooFarApart, // the difference would be the minuend itself: no pass
+    Stopped,
+};
+
+// One pass: the greater takes the difference, unless that would never bring
+// the two together.
+inline RunEnd pass(Operand& minuend, const Operand& subtrahend) noexcept
+{
+    const double difference = minuend.number - subtrahend.number;
+    if (subtrahend.reading <= 0)
+        return RunEnd::NotPositive;
+    // Nothing changed, so every later pass would be this one again.
+    if (difference == minuend.number)
+        return RunEnd::TooFarApart;
+    minuend = { difference, roundTo15Digits(difference), true };
+    const bool whole = isPlainWhole(difference) && isPlainWhole(subtrahend.number) && subtrahend.number > 0;
+    return whole ? RunEnd::Whole : RunEnd::Going;
+}
+
+struct NumberRun {
+    RunEnd end = RunEnd::Met;
+    const DynamicValue* subtrahend = nullptr; // that of the last pass
+};
+
+// Passes on two values that both convert, on plain doubles: no pass can fail
+// its subtraction, and no text is needed until the run ends. It runs until the
+// readings meet, a pass would never end the loop, the budget is spent, or both
+// values can go on as integers.
+NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& passes) noexcept
+{
+    Operand x { first.toNumber().value, first.reading() };
+    Operand y { second.toNumber().value, second.reading() };
+    NumberRun run;
+    bool secondGreater = false;
+    while (x.reading != y.reading && run.end == RunEnd::Met) {
+        secondGreater = y.reading > x.reading;
+        const RunEnd end = secondGreater ? pass(y, x) : pass(x, y);
+        if (end == RunEnd::NotPositive || end == RunEnd::TooFarApart)
+            run.end = end;
+        else if (!passes.add(1))
+            run.end = RunEnd::Stopped;
+        else if (end == RunEnd::Whole)
+            run.end = end;
+    }
+    if (x.replaced)
+        first = DynamicValue(x.number);
+    if (y.replaced)
+        second = DynamicValue(y.number);
+    run.subtrahend = secondGreater ? &first : &second;
+    return run;
+}
+
 FindOutcome failure(FindStatus status, const PassCounter& passes, FindOperand operand = FindOperand::None) noexcept
 {
-    return {status, {}, passes.count(), operand};
+    return { status, {}, passes.count(), operand };
 }
 
 // Working values start as the field texts and hold a number once replaced.
@@ -174,8 +236,8 @@ FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::s
 {
     PassCounter passes(std::move(stop), progress, maxPasses);
     try {
-        DynamicValue first(std::string{textA});
-        DynamicValue second(std::string{textB});
+        DynamicValue first(textA);
+        DynamicValue second(textB);
 
         while (first.reading() != second.reading()) {
             const auto wholeFirst = smallWholeNumber(first);
@@ -187,22 +249,18 @@ FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::s
             }
 
             const bool secondGreater = second.reading() > first.reading();
-            DynamicValue& minuend = secondGreater ? second : first;
-            const DynamicValue& subtrahend = secondGreater ? first : second;
-            const Difference difference = subtract(minuend, subtrahend);
+            const Difference difference = subtract(secondGreater ? second : first, secondGreater ? first : second);
             if (!difference)
                 return failure(statusOf(difference.error), passes, operandOf(*difference.rejected, first));
-            // Subtracting zero or a negative number never brings the two together.
-            if (subtrahend.reading() <= 0)
-                return failure(FindStatus::NotPositive, passes, operandOf(subtrahend, first));
-            // Nothing changed, so every later pass would be this one again.
-            if (difference.value == minuend.toNumber().value)
+            const NumberRun run = runNumbers(first, second, passes);
+            if (run.end == RunEnd::NotPositive)
+                return failure(FindStatus::NotPositive, passes, operandOf(*run.subtrahend, first));
+            if (run.end == RunEnd::TooFarApart)
                 return failure(FindStatus::TooFarApart, passes);
-            minuend = DynamicValue(difference.value);
-            if (!passes.add(1))
+            if (run.end == RunEnd::Stopped)
                 return failure(FindStatus::Stopped, passes);
         }
-        return {FindStatus::Found, first.textForm(), passes.count(), operandOf(first, first)};
+        return { FindStatus::Found, first.textForm(), passes.count(), operandOf(first, first) };
     } catch (const std::bad_alloc&) {
         return failure(FindStatus::OutOfMemory, passes);
     }

@@ -381,28 +381,40 @@ struct Scaled {
     }
 };
 
-// Exact in 128 bits: with power >= 0 the exponent is negative (x < 10^15 <
-// 2^53) and the product below 2^127; with power < 0 the exponent is at most 74
-// (x < 10^37) and the divisor below 2^77. Outside that, no answer.
-std::optional<Scaled> scaled(std::uint64_t mantissa, int exponent, int power) noexcept
+// Whether x × 10^power is exact in 128 bits for x = mantissa × 2^exponent.
+// Scaling up needs a negative exponent (x < 10^15 < 2^53) that the shift can
+// take; the product stays below 2^127. Scaling down needs x below 2^128 (an
+// exponent of at most 74); the divisor stays below 2^77.
+bool fitsIn128Bits(int exponent, int power) noexcept
 {
-    if (power >= 0) {
-        if (exponent >= 0 || exponent < -127)
-            return std::nullopt;
-        const auto shift = static_cast<unsigned>(-exponent);
-        const UInt128 product = mantissa * kWidePowersOfTen[static_cast<std::size_t>(power)];
-        const UInt128 whole = product >> shift;
-        const UInt128 rest = product - (whole << shift);
-        return Scaled { whole, rest <=> (UInt128 { 1 } << (shift - 1)) };
-    }
-    if (exponent > 74)
-        return std::nullopt;
+    return power >= 0 ? exponent < 0 && exponent >= -127 : exponent <= 74;
+}
+
+// x × 10^power, for power >= 0: one multiplication and a shift, the common case.
+[[gnu::always_inline]] inline Scaled scaledUp(std::uint64_t mantissa, int exponent, int power) noexcept
+{
+    const auto shift = static_cast<unsigned>(-exponent);
+    const UInt128 product = mantissa * kWidePowersOfTen[static_cast<std::size_t>(power)];
+    const UInt128 whole = product >> shift;
+    const UInt128 rest = product - (whole << shift);
+    return { whole, rest <=> (UInt128 { 1 } << (shift - 1)) };
+}
+
+// x ÷ 10^-power, for power < 0: a 128-bit division, for magnitudes of 10^15 on.
+[[gnu::noinline]] Scaled scaledDown(std::uint64_t mantissa, int exponent, int power) noexcept
+{
     const UInt128 numerator = UInt128 { mantissa } << static_cast<unsigned>(std::max(exponent, 0));
     const UInt128 divisor = kWidePowersOfTen[static_cast<std::size_t>(-power)]
         << static_cast<unsigned>(std::max(-exponent, 0));
     const UInt128 whole = numerator / divisor;
     const UInt128 rest = numerator - whole * divisor;
-    return Scaled { whole, 2 * rest <=> divisor };
+    return { whole, 2 * rest <=> divisor };
+}
+
+// x × 10^power, exact, where fitsIn128Bits(exponent, power) and |power| <= 22.
+[[gnu::always_inline]] inline Scaled scaled(std::uint64_t mantissa, int exponent, int power) noexcept
+{
+    return power >= 0 ? scaledUp(mantissa, exponent, power) : scaledDown(mantissa, exponent, power);
 }
 
 // The 15-digit rounding of a positive x by integer arithmetic, where its
@@ -422,15 +434,28 @@ std::optional<double> roundedExactly(double x) noexcept
     // floor(log2 × log10(2)), 78913 / 2^18 being log10(2) closely enough for
     // any double: the decimal exponent of x, or one less.
     int power = 14 - ((log2 * 78913) >> 18);
-    if (power > kMaxExactPower || power < -kMaxExactPower)
+    const auto decidable
+        = [exponent](int p) { return p >= -kMaxExactPower && p <= kMaxExactPower && fitsIn128Bits(exponent, p); };
+    if (!decidable(power))
         return std::nullopt;
-    auto digits = scaled(mantissa, exponent, power);
-    if (digits && digits->whole >= kPast15Digits && --power >= -kMaxExactPower)
+    Scaled digits = scaled(mantissa, exponent, power);
+    if (digits.whole >= kPast15Digits) {
+        if (!decidable(--power))
+            return std::nullopt;
         digits = scaled(mantissa, exponent, power);
-    if (!digits || digits->whole < kSmallest15Digits || digits->whole >= kPast15Digits)
+    }
+    if (digits.whole < kSmallest15Digits || digits.whole >= kPast15Digits)
         return std::nullopt;
     // 10^15 after rounding up is still exact, and reads back as well.
-    return exactlyScaled(digits->rounded(), -power);
+    return exactlyScaled(digits.rounded(), -power);
+}
+
+// What the text form reads back as, through the text: for what integer
+// arithmetic leaves undecided. Kept out of line, so that the common case
+// needs no buffer.
+[[gnu::noinline]] double readBack(double value) noexcept
+{
+    return readLeadingNumber(formatNumber(value).view()).value;
 }
 
 } // namespace
@@ -487,7 +512,7 @@ double roundTo15Digits(double value) noexcept
         return value + 0.0; // -0 renders as "0"
     if (const auto rounded = roundedExactly(std::fabs(value)))
         return std::copysign(*rounded, value);
-    return readLeadingNumber(formatNumber(value).view()).value;
+    return readBack(value);
 }
 
 } // namespace zolk

@@ -120,7 +120,9 @@ inline constexpr double kPlainDigitsLimit = 1e15;
 // Whether `value` renders as plain digits.
 [[nodiscard]] inline bool isPlainWhole(double value) noexcept
 {
-    return std::fabs(value) < kPlainDigitsLimit && value == std::trunc(value);
+    // Through an integer, which every such number is exactly: cheaper than
+    // std::trunc where that is a library call.
+    return std::fabs(value) < kPlainDigitsLimit && value == static_cast<double>(static_cast<std::int64_t>(value));
 }
 
 // An integral number of magnitude below 1e15 renders as its plain digits;

@@ -8,7 +8,7 @@ namespace {
 
 TEST(DynamicValue, aTextKeepsItsTextAndReadsLeniently)
 {
-    const DynamicValue value(std::string(" 012abc"));
+    const DynamicValue value(" 012abc");
     EXPECT_FALSE(value.holdsNumber());
     EXPECT_EQ(value.textForm(), " 012abc");
     EXPECT_EQ(value.reading(), 12);
@@ -17,7 +17,7 @@ TEST(DynamicValue, aTextKeepsItsTextAndReadsLeniently)
 
 TEST(DynamicValue, anEmptyTextReadsAsZeroAndIsNoNumber)
 {
-    const DynamicValue value(std::string{});
+    const DynamicValue value(std::string_view {});
     EXPECT_EQ(value.textForm(), "");
     EXPECT_EQ(value.reading(), 0);
     EXPECT_FALSE(value.toNumber());
@@ -31,10 +31,10 @@ TEST(DynamicValue, aNumberReadsAsItsRendering)
         double reading;
     };
     const Row rows[] = {
-        {6, "6", 6},
-        {-0.0, "0", 0},
-        {0.19999999999999998, "0.2", 0.2},
-        {1234567890123456, "1.23456789012346E+15", 1.23456789012346e15},
+        { 6, "6", 6 },
+        { -0.0, "0", 0 },
+        { 0.19999999999999998, "0.2", 0.2 },
+        { 1234567890123456, "1.23456789012346E+15", 1.23456789012346e15 },
     };
     for (const auto& row : rows) {
         const DynamicValue value(row.number);
@@ -47,9 +47,9 @@ TEST(DynamicValue, aNumberReadsAsItsRendering)
 
 TEST(Subtract, convertsTheMinuendFirst)
 {
-    const DynamicValue good(std::string("18"));
-    const DynamicValue bad(std::string("12abc"));
-    const DynamicValue huge(std::string("1E400"));
+    const DynamicValue good("18");
+    const DynamicValue bad("12abc");
+    const DynamicValue huge("1E400");
 
     const Difference ok = subtract(good, DynamicValue(12.0));
     EXPECT_TRUE(ok);
