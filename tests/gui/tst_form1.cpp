@@ -2,8 +2,12 @@
 #include "form1.h"
 #include "layout.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,6 +44,18 @@ private slots:
     void inputIsBlockedWhileFinding();
     void closingMidRunEndsPromptly();
     void anotherWindowStartsAfresh();
+    void messageShowsTitleAndLinesWhole_data();
+    void messageShowsTitleAndLinesWhole();
+    void focusGoesToTheFieldAtFault_data();
+    void focusGoesToTheFieldAtFault();
+    void enterOnTheFocusedButtonPresses();
+    void longResultShowsItsStart_data();
+    void longResultShowsItsStart();
+    void typedResultIsOverwritten();
+    void progressBarIsNamedAndFrench();
+    void progressDialogLeavesTheTitleBarFree();
+    void escapeFromTheWindowStopsARun();
+    void eachPressWaitsItsOwnDelay();
 
     // Ends the slots: Qt Test would run every private slot as a test.
 private: // NOLINT(readability-redundant-access-specifiers)
@@ -327,6 +343,12 @@ void TestForm1::failures()
     QCOMPARE(box->text(), headline);
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QVERIFY2(box->informativeText().contains(detail), qPrintable(box->informativeText()));
+    // The direction isolates around a quoted text are shown, never spoken.
+    auto* info = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    QVERIFY(info);
+    const QString spoken = QAccessible::queryAccessibleInterface(info)->text(QAccessible::Name);
+    QVERIFY2(spoken.contains(detail), qPrintable(spoken));
+    QVERIFY(!spoken.contains(QChar(0x2068)) && !spoken.contains(QChar(0x2069)));
     QCOMPARE(field("r")->text(), "avant");
     QCOMPARE(field("a")->text(), a);
     QCOMPARE(field("b")->text(), b);
@@ -520,6 +542,196 @@ void TestForm1::anotherWindowStartsAfresh()
     QCOMPARE(field("a")->text(), "ZOLK 1");
     QCOMPARE(field("b")->text(), "ZOLK 2");
     QCOMPARE(field("r")->text(), "Résultat");
+}
+
+void TestForm1::messageShowsTitleAndLinesWhole_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::newRow("0 5") << "0" << "5";
+    QTest::newRow("1E20 3") << "1E20" << "3";
+    QTest::newRow("2,5 5") << "2,5" << "5";
+    QTest::newRow("beyond 15 digits") << "2.0000000000000004" << "1.0000000000000002";
+}
+
+void TestForm1::messageShowsTitleAndLinesWhole()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    type("a", a);
+    type("b", b);
+    press(QStringLiteral("click"));
+    QMessageBox* box = failureMessage();
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+
+    // Each line of the explanation on one line of the box.
+    auto* info = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    QVERIFY(info);
+    const QFontMetrics metrics(info->font());
+    for (const QString& line : info->text().split(u'\n'))
+        QVERIFY2(metrics.horizontalAdvance(line) <= info->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 px for \"%2\" in %3 px")
+                                .arg(metrics.horizontalAdvance(line))
+                                .arg(line)
+                                .arg(info->contentsRect().width())));
+    // The title, with room for the title bar's icon and buttons.
+    const QFontMetrics boxMetrics(box->font());
+    QVERIFY2(box->width() >= boxMetrics.horizontalAdvance(box->windowTitle()) + 4 * boxMetrics.height(),
+             qPrintable(QString::number(box->width())));
+    QVERIFY(box->width() <= box->screen()->availableGeometry().width());
+    dismiss(box);
+}
+
+void TestForm1::focusGoesToTheFieldAtFault_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("a not a number") << "12abc" << "18" << "a";
+    QTest::newRow("b not a number") << "18" << "12abc" << "b";
+    QTest::newRow("a overflows") << "1E400" << "5" << "a";
+    QTest::newRow("b overflows") << "5" << "-1E400" << "b";
+    QTest::newRow("a zero") << "0" << "5" << "a";
+    QTest::newRow("b negative") << "5" << "-4" << "b";
+    QTest::newRow("too far apart") << "1" << "1E20" << "a";
+    QTest::newRow("computed zero") << "2.0000000000000004" << "1.0000000000000002" << "a";
+}
+
+void TestForm1::focusGoesToTheFieldAtFault()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, field);
+    type("a", a);
+    type("b", b);
+    child<QPushButton>("Trouver")->setFocus();
+    press(QStringLiteral("click"));
+    QMessageBox* box = failureMessage();
+    QVERIFY(box);
+    dismiss(box);
+    QLineEdit* atFault = this->field(qPrintable(field));
+    QTRY_COMPARE(QApplication::focusWidget(), atFault);
+    QCOMPARE(atFault->selectedText(), atFault->text());
+}
+
+void TestForm1::enterOnTheFocusedButtonPresses()
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        type("a", QStringLiteral("12"));
+        type("b", QStringLiteral("18"));
+        field("r")->setText(QStringLiteral("avant"));
+        auto* trouver = child<QPushButton>("Trouver");
+        trouver->setFocus();
+        QSignalSpy clicks(trouver, &QPushButton::clicked);
+        QTest::keyClick(trouver, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTRY_COMPARE(clicks.count(), 1);
+        QTRY_VERIFY(!m_form->isFinding());
+        QCOMPARE(field("r")->text(), "6");
+    }
+}
+
+void TestForm1::longResultShowsItsStart_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("r");
+    QTest::addColumn<QString>("toolTip");
+    const QString digits(1'000'000, u'7');
+    QTest::newRow("13 digits") << "1234567890123" << "2469135780246" << "1234567890123" << "1234567890123";
+    QTest::newRow("short") << "12" << "18" << "6" << "";
+    QTest::newRow("1 MB") << digits << digits << digits << QString(150, u'7') + u'…' + QString(150, u'7');
+}
+
+void TestForm1::longResultShowsItsStart()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, r);
+    paste("a", a);
+    paste("b", b);
+    press(QStringLiteral("click"));
+    QCOMPARE(field("r")->text(), r);
+    QCOMPARE(field("r")->cursorPosition(), 0);
+    QTEST(field("r")->toolTip(), "toolTip");
+}
+
+void TestForm1::typedResultIsOverwritten()
+{
+    QLineEdit* r = field("r");
+    r->setFocus();
+    r->selectAll();
+    QTest::keyClicks(r, QStringLiteral("tape a la main"));
+    QCOMPARE(r->text(), "tape a la main");
+    answersAQuickPair(QStringLiteral("click"));
+}
+
+void TestForm1::progressBarIsNamedAndFrench()
+{
+    type("a", QStringLiteral("1"));
+    type("b", QStringLiteral("999999999999999"));
+    startPress(QStringLiteral("alt+t"));
+    QProgressDialog* dialog = shownProgressDialog();
+    QVERIFY(dialog);
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QCOMPARE(bar->accessibleName(), "Progression du calcul");
+    static const QRegularExpression french(QStringLiteral("^\\d{1,3}\u00a0%$"));
+    QTRY_VERIFY2(french.match(bar->text()).hasMatch(), qPrintable(bar->text()));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->isFinding());
+}
+
+void TestForm1::progressDialogLeavesTheTitleBarFree()
+{
+    type("a", QStringLiteral("1"));
+    type("b", QStringLiteral("999999999999999"));
+    startPress(QStringLiteral("alt+t"));
+    QProgressDialog* dialog = shownProgressDialog();
+    QVERIFY(dialog);
+    const QRect titleBar(m_form->frameGeometry().topLeft(), QPoint(m_form->frameGeometry().right(), m_form->geometry().top()));
+    QVERIFY2(!dialog->frameGeometry().intersects(titleBar) && dialog->frameGeometry().top() >= m_form->geometry().top(),
+             qPrintable(QStringLiteral("dialog at y %1, window client at y %2")
+                            .arg(dialog->frameGeometry().top())
+                            .arg(m_form->geometry().top())));
+    QVERIFY(m_form->screen()->availableGeometry().contains(dialog->frameGeometry()));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->isFinding());
+}
+
+void TestForm1::escapeFromTheWindowStopsARun()
+{
+    type("a", QStringLiteral("1"));
+    type("b", QStringLiteral("999999999999999"));
+    startPress(QStringLiteral("alt+t"));
+    QVERIFY(shownProgressDialog());
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::keyClick(field("a"), Qt::Key_Escape);
+    QTRY_VERIFY(!m_form->isFinding());
+    QCOMPARE(field("r")->text(), "Résultat");
+    QCOMPARE(field("a")->text(), "1");
+    answersAQuickPair(QStringLiteral("alt+t"));
+}
+
+void TestForm1::eachPressWaitsItsOwnDelay()
+{
+    // A quick press first: its wait must not cut short the next press's.
+    answersAQuickPair(QStringLiteral("click"));
+    // Most of its half-second gone: with a shared wait the dialog would show
+    // about 200 ms into the next press.
+    QTest::qWait(300);
+    type("a", QStringLiteral("1"));
+    type("b", QStringLiteral("999999999999999"));
+    QElapsedTimer sincePress;
+    sincePress.start();
+    startPress(QStringLiteral("click"));
+    QProgressDialog* dialog = shownProgressDialog();
+    QVERIFY(dialog);
+    // A lower bound only: a busy machine makes it later, never sooner.
+    QVERIFY2(sincePress.elapsed() >= 450, qPrintable(QStringLiteral("shown after %1 ms").arg(sincePress.elapsed())));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(!m_form->isFinding());
 }
 
 int main(int argc, char* argv[])
