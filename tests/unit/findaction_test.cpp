@@ -18,13 +18,20 @@ namespace {
 const char* statusName(FindStatus status)
 {
     switch (status) {
-    case FindStatus::Found: return "Found";
-    case FindStatus::TypeMismatch: return "TypeMismatch";
-    case FindStatus::Overflow: return "Overflow";
-    case FindStatus::NotPositive: return "NotPositive";
-    case FindStatus::TooFarApart: return "TooFarApart";
-    case FindStatus::Stopped: return "Stopped";
-    case FindStatus::OutOfMemory: return "OutOfMemory";
+    case FindStatus::Found:
+        return "Found";
+    case FindStatus::TypeMismatch:
+        return "TypeMismatch";
+    case FindStatus::Overflow:
+        return "Overflow";
+    case FindStatus::NotPositive:
+        return "NotPositive";
+    case FindStatus::TooFarApart:
+        return "TooFarApart";
+    case FindStatus::Stopped:
+        return "Stopped";
+    case FindStatus::OutOfMemory:
+        return "OutOfMemory";
     }
     return "?";
 }
@@ -36,36 +43,42 @@ struct FoundRow {
     std::uint64_t passes;
 };
 
+const FoundRow kFoundRows[] = {
+    { "ZOLK 1", "ZOLK 2", "ZOLK 1", 0 },
+    { "12", "18", "6", 2 },
+    { "18", "12", "6", 2 },
+    { "4", "12", "4", 2 },
+    { "12.0", "12", "12.0", 0 },
+    { "012", "12", "012", 0 },
+    { "12abc", "12", "12abc", 0 },
+    { "", "", "", 0 },
+    { "-4", "-4", "-4", 0 },
+    { "0", "0", "0", 0 },
+    { "abc", "0", "abc", 0 },
+    { "1", "100", "1", 99 },
+    { "100", "1", "1", 99 },
+    { "5", "3", "1", 3 },
+    { " 12 ", "18", "6", 2 },
+    { " 12 ", "24", " 12 ", 1 },
+    { "1E2", "75", "25", 3 },
+    { "&H12", "18", "&H12", 0 },
+    { "&H12", "12", "6", 2 },
+    { "0.3", "0.1", "0.1", 2 },
+    { "0.1", "0.25", "0.05", 3 },
+    { "1.5", "2.5", "0.5", 3 },
+    { "3000000000000000", "1500000000000000", "1.5E+15", 1 },
+    { "1E400", "1E500", "1E400", 0 },
+    { "1", "10000000", "1", 9999999 },
+    { "3", "1.5", "1.5", 1 },
+    { "1.5E15", "4E14", "100000000000000", 6 }, // on to whole numbers once both render as digits
+    { "1E15", "500000000000000", "500000000000000", 1 },
+    { "0000000000000000000012", "18", "6", 2 }, // longer than a short text
+    { "0.000001", "0.0000025", "5E-07", 3 },
+};
+
 TEST(Find, writesTheGreatestCommonDivisor)
 {
-    const FoundRow rows[] = {
-        {"ZOLK 1", "ZOLK 2", "ZOLK 1", 0},
-        {"12", "18", "6", 2},
-        {"18", "12", "6", 2},
-        {"4", "12", "4", 2},
-        {"12.0", "12", "12.0", 0},
-        {"012", "12", "012", 0},
-        {"12abc", "12", "12abc", 0},
-        {"", "", "", 0},
-        {"-4", "-4", "-4", 0},
-        {"0", "0", "0", 0},
-        {"abc", "0", "abc", 0},
-        {"1", "100", "1", 99},
-        {"100", "1", "1", 99},
-        {"5", "3", "1", 3},
-        {" 12 ", "18", "6", 2},
-        {" 12 ", "24", " 12 ", 1},
-        {"1E2", "75", "25", 3},
-        {"&H12", "18", "&H12", 0},
-        {"&H12", "12", "6", 2},
-        {"0.3", "0.1", "0.1", 2},
-        {"0.1", "0.25", "0.05", 3},
-        {"1.5", "2.5", "0.5", 3},
-        {"3000000000000000", "1500000000000000", "1.5E+15", 1},
-        {"1E400", "1E500", "1E400", 0},
-        {"1", "10000000", "1", 9999999},
-    };
-    for (const auto& row : rows) {
+    for (const auto& row : kFoundRows) {
         const FindOutcome outcome = runFindAction(row.a, row.b);
         EXPECT_EQ(outcome.status, FindStatus::Found) << row.a << " / " << row.b << ": " << statusName(outcome.status);
         EXPECT_EQ(outcome.text, row.r) << row.a << " / " << row.b;
@@ -80,32 +93,33 @@ struct FailureRow {
     FindOperand operand;
 };
 
+using enum FindOperand;
+const FailureRow kFailureRows[] = {
+    { "12abc", "18", FindStatus::TypeMismatch, A },
+    { "abc", "5", FindStatus::TypeMismatch, A },
+    { "", "5", FindStatus::TypeMismatch, A },
+    { "5y", "x", FindStatus::TypeMismatch, A },
+    { "1 2", "18", FindStatus::TypeMismatch, A },
+    { "2,5", "5", FindStatus::TypeMismatch, A },
+    { "6", "12x", FindStatus::TypeMismatch, B },
+    { "18", "12abc", FindStatus::TypeMismatch, B },
+    { "1E400", "5", FindStatus::Overflow, A },
+    { "5", "-1E400", FindStatus::Overflow, B },
+    { "0", "5", FindStatus::NotPositive, A },
+    { "5", "0", FindStatus::NotPositive, B },
+    { "-4", "6", FindStatus::NotPositive, A },
+    { "-4", "-6", FindStatus::NotPositive, B },
+    { "-1.7E308", "1.7E308", FindStatus::NotPositive, A },
+    // 16 significant digits read as 15: the difference reaches zero.
+    { "2.0000000000000004", "1.0000000000000002", FindStatus::NotPositive, Computed },
+    { "1E20", "1", FindStatus::TooFarApart, None },
+    { "1", "1E16", FindStatus::TooFarApart, None },
+    { "1E300", "1E-300", FindStatus::TooFarApart, None },
+};
+
 TEST(Find, reportsWhatWentWrongAndWhere)
 {
-    using enum FindOperand;
-    const FailureRow rows[] = {
-        {"12abc", "18", FindStatus::TypeMismatch, A},
-        {"abc", "5", FindStatus::TypeMismatch, A},
-        {"", "5", FindStatus::TypeMismatch, A},
-        {"5y", "x", FindStatus::TypeMismatch, A},
-        {"1 2", "18", FindStatus::TypeMismatch, A},
-        {"2,5", "5", FindStatus::TypeMismatch, A},
-        {"6", "12x", FindStatus::TypeMismatch, B},
-        {"18", "12abc", FindStatus::TypeMismatch, B},
-        {"1E400", "5", FindStatus::Overflow, A},
-        {"5", "-1E400", FindStatus::Overflow, B},
-        {"0", "5", FindStatus::NotPositive, A},
-        {"5", "0", FindStatus::NotPositive, B},
-        {"-4", "6", FindStatus::NotPositive, A},
-        {"-4", "-6", FindStatus::NotPositive, B},
-        {"-1.7E308", "1.7E308", FindStatus::NotPositive, A},
-        // 16 significant digits read as 15: the difference reaches zero.
-        {"2.0000000000000004", "1.0000000000000002", FindStatus::NotPositive, Computed},
-        {"1E20", "1", FindStatus::TooFarApart, None},
-        {"1", "1E16", FindStatus::TooFarApart, None},
-        {"1E300", "1E-300", FindStatus::TooFarApart, None},
-    };
-    for (const auto& row : rows) {
+    for (const auto& row : kFailureRows) {
         const FindOutcome outcome = runFindAction(row.a, row.b);
         EXPECT_EQ(outcome.status, row.status) << row.a << " / " << row.b << ": " << statusName(outcome.status);
         EXPECT_EQ(outcome.operand, row.operand) << row.a << " / " << row.b;
@@ -117,20 +131,34 @@ TEST(Find, keepsGoingWhileReadingsLagBehindTheNumbers)
 {
     // 9E15 - 1 is exact, though it still reads as 9E+15: the loop is making
     // progress, so it must not be taken for one that never ends.
-    std::stop_source source;
-    std::jthread stopper([&] {
-        std::this_thread::sleep_for(50ms);
-        source.request_stop();
-    });
-    const FindOutcome outcome = runFindAction("9E15", "1", source.get_token());
-    EXPECT_EQ(outcome.status, FindStatus::Stopped);
-    EXPECT_GT(outcome.passes, 0U);
+    const FindOutcome outcome = runFindAction("9E15", "1", {}, nullptr, 1000);
+    EXPECT_EQ(outcome.status, FindStatus::Stopped) << statusName(outcome.status);
+    EXPECT_EQ(outcome.passes, 1000U);
+}
+
+void expectSameAsNaive(const char* a, const char* b)
+{
+    const FindOutcome outcome = runFindAction(a, b);
+    const FindOutcome expected = testsupport::naiveFind(a, b, outcome.passes + 1);
+    EXPECT_EQ(outcome.status, expected.status) << a << " / " << b << ": " << statusName(outcome.status);
+    EXPECT_EQ(outcome.text, expected.text) << a << " / " << b;
+    EXPECT_EQ(outcome.operand, expected.operand) << a << " / " << b;
+    EXPECT_EQ(outcome.passes, expected.passes) << a << " / " << b;
+}
+
+TEST(Find, agreesWithTheNaiveLoopOnEveryRow)
+{
+    for (const auto& row : kFoundRows)
+        expectSameAsNaive(row.a, row.b);
+    for (const auto& row : kFailureRows)
+        expectSameAsNaive(row.a, row.b);
 }
 
 TEST(Find, agreesWithTheNaiveLoop)
 {
     // Small texts of every kind: whole, decimal, negative, padded, junk.
-    const char* const pieces[] = {"", "0", "-", " ", "1", "2", "3", "5", "7", "12", "18", "0.", ".25", ".5", "E1", "x", ",5", "&H1"};
+    const char* const pieces[]
+        = { "", "0", "-", " ", "1", "2", "3", "5", "7", "12", "18", "0.", ".25", ".5", "E1", "x", ",5", "&H1" };
     std::mt19937_64 random(11);
     auto randomText = [&] {
         std::string text;
@@ -162,7 +190,7 @@ TEST(Find, agreesWithTheNaiveLoopOnDecimals)
     for (int i = 0; i < 2000; ++i) {
         // Floating-point noise makes most decimals run for ages, as the loop
         // is meant to; multiples of a short decimal mostly end.
-        const char* const divisors[] = {"0.5", "0.25", "0.2", "0.1", "0.05", "1.5", "0.3"};
+        const char* const divisors[] = { "0.5", "0.25", "0.2", "0.1", "0.05", "1.5", "0.3" };
         const double divisor = std::stod(divisors[random() % std::size(divisors)]);
         const std::string a(formatNumber(divisor * static_cast<double>(1 + random() % 12)).view());
         const std::string b(formatNumber(divisor * static_cast<double>(1 + random() % 12)).view());
@@ -186,8 +214,8 @@ TEST(Find, stopsFromAnotherThread)
         std::uint64_t estimate;
     };
     const Row rows[] = {
-        {"1", "999999999999999", 999999999999998}, // whole numbers
-        {"0.001", "99999999", 0},                   // decimals: no estimate
+        { "1", "999999999999999", 999999999999998 }, // whole numbers
+        { "0.001", "99999999", 0 }, // decimals: no estimate
     };
     for (const auto& row : rows) {
         FindProgress progress;
@@ -215,14 +243,14 @@ TEST(Find, keepsToItsPassBudget)
         std::uint64_t passes;
     };
     const Row rows[] = {
-        {"1", "1000000", 10, FindStatus::Stopped, 10},                          // whole numbers
-        {"1", "1000000", 300000, FindStatus::Stopped, 300000},                  // past the first check
-        {"1", "1000000", 999999, FindStatus::Stopped, 999999},                  // the last pass spends it
-        {"1", "1000000", 1000000, FindStatus::Found, 999999},
-        {"0.5", "1000", 7, FindStatus::Stopped, 7},                             // decimals
-        {"0.5", "0.25", 5, FindStatus::Found, 1},
-        {"1", "1000000", 0, FindStatus::Stopped, 1},                            // one pass before any check
-        {"0.5", "1000", 0, FindStatus::Stopped, 1},
+        { "1", "1000000", 10, FindStatus::Stopped, 10 }, // whole numbers
+        { "1", "1000000", 300000, FindStatus::Stopped, 300000 }, // past the first check
+        { "1", "1000000", 999999, FindStatus::Stopped, 999999 }, // the last pass spends it
+        { "1", "1000000", 1000000, FindStatus::Found, 999999 },
+        { "0.5", "1000", 7, FindStatus::Stopped, 7 }, // decimals
+        { "0.5", "0.25", 5, FindStatus::Found, 1 },
+        { "1", "1000000", 0, FindStatus::Stopped, 1 }, // one pass before any check
+        { "0.5", "1000", 0, FindStatus::Stopped, 1 },
     };
     for (const auto& row : rows) {
         const FindOutcome outcome = runFindAction(row.a, row.b, {}, nullptr, row.budget);

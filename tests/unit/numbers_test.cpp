@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -26,8 +27,8 @@ double parseDouble(const std::string& text)
     return value;
 }
 
-// x rounded to 15 significant digits, the way a reader of its text form sees it.
-double roundTo15Digits(double x)
+// x rounded to 15 significant digits by the standard library's own conversions.
+double roundedByLibrary(double x)
 {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14).ptr;
@@ -80,58 +81,60 @@ struct ReadingRow {
 TEST(ReadLeadingNumber, readsTheNumberTheTextBeginsWith)
 {
     const ReadingRow rows[] = {
-        {"12", 12, 2},
-        {"  12", 12, 4},
-        {"\t\n1\n2 ", 12, 5},
-        {"1 2", 12, 3},
-        {"- 4", -4, 3},
-        {"1 . 5 e 1", 15, 9},
-        {"12abc", 12, 2},
-        {"12 abc", 12, 2},
-        {"2,5", 2, 1},
-        {"12\r", 12, 2},
-        {"1.5.5", 1.5, 3},
-        {"5.", 5, 2},
-        {".5", 0.5, 2},
-        {"-.5", -0.5, 3},
-        {"+7", 7, 2},
-        {"1E2", 100, 3},
-        {"1e+2", 100, 4},
-        {"1D-2", 0.01, 4},
-        {"1e2x", 100, 3},
-        {"1Ex", 1, 1},
-        {"1E-", 1, 1},
-        {"1E+ 2", 100, 5},
-        {"00012", 12, 5},
-        {"0.000", 0, 5},
-        {"-0", 0, 2},
-        {"&HFF", 255, 4},
-        {"&hff", 255, 4},
-        {"&H 1 0", 16, 6},
-        {"&HFFg", 255, 4},
-        {"&O777", 511, 5},
-        {"&o78", 7, 3},
-        {"&H", 0, 2},
-        {"&Hx", 0, 2},
-        {"&X1", 0, 0},
-        {"&", 0, 0},
-        {"", 0, 0},
-        {"   ", 0, 0},
-        {"abc", 0, 0},
-        {"ZOLK 1", 0, 0},
-        {"+-5", 0, 0},
-        {"--5", 0, 0},
-        {".", 0, 0},
-        {"-.e5", 0, 0},
-        {"\xc2\xa0" "12", 0, 0},
-        {"1\u00a0000", 1, 1},
-        {"1.7976931348623157E308", 1.7976931348623157e308, 22},
-        {"4.9406564584124654E-324", 4.9406564584124654e-324, 23},
-        {"1E309", kInf, 5},
-        {"-1E309", -kInf, 6},
-        {"1E-400", 0, 6},
-        {"1E99999999999999999999999", kInf, 25},
-        {"0E99999999999999999999999", 0, 25},
+        { "12", 12, 2 },
+        { "  12", 12, 4 },
+        { "\t\n1\n2 ", 12, 5 },
+        { "1 2", 12, 3 },
+        { "- 4", -4, 3 },
+        { "1 . 5 e 1", 15, 9 },
+        { "12abc", 12, 2 },
+        { "12 abc", 12, 2 },
+        { "2,5", 2, 1 },
+        { "12\r", 12, 2 },
+        { "1.5.5", 1.5, 3 },
+        { "5.", 5, 2 },
+        { ".5", 0.5, 2 },
+        { "-.5", -0.5, 3 },
+        { "+7", 7, 2 },
+        { "1E2", 100, 3 },
+        { "1e+2", 100, 4 },
+        { "1D-2", 0.01, 4 },
+        { "1e2x", 100, 3 },
+        { "1Ex", 1, 1 },
+        { "1E-", 1, 1 },
+        { "1E+ 2", 100, 5 },
+        { "00012", 12, 5 },
+        { "0.000", 0, 5 },
+        { "-0", 0, 2 },
+        { "&HFF", 255, 4 },
+        { "&hff", 255, 4 },
+        { "&H 1 0", 16, 6 },
+        { "&HFFg", 255, 4 },
+        { "&O777", 511, 5 },
+        { "&o78", 7, 3 },
+        { "&H", 0, 2 },
+        { "&Hx", 0, 2 },
+        { "&X1", 0, 0 },
+        { "&", 0, 0 },
+        { "", 0, 0 },
+        { "   ", 0, 0 },
+        { "abc", 0, 0 },
+        { "ZOLK 1", 0, 0 },
+        { "+-5", 0, 0 },
+        { "--5", 0, 0 },
+        { ".", 0, 0 },
+        { "-.e5", 0, 0 },
+        { "\xc2\xa0"
+          "12",
+          0, 0 },
+        { "1\u00a0000", 1, 1 },
+        { "1.7976931348623157E308", 1.7976931348623157e308, 22 },
+        { "4.9406564584124654E-324", 4.9406564584124654e-324, 23 },
+        { "1E309", kInf, 5 },
+        { "-1E309", -kInf, 6 },
+        { "1E-400", 0, 6 },
+        { "1E99999999999999999999999", kInf, 25 },
+        { "0E99999999999999999999999", 0, 25 },
     };
     for (const auto& row : rows) {
         const Reading reading = readLeadingNumber(row.text);
@@ -203,10 +206,11 @@ struct ConversionRow {
 TEST(ConvertStrict, acceptsOneNumberWithPadding)
 {
     const ConversionRow rows[] = {
-        {"12", 12}, {" 12", 12}, {"12 ", 12}, {"\t12\t", 12}, {"-4", -4}, {"+4", 4},
-        {"012", 12}, {"12.0", 12}, {".5", 0.5}, {"5.", 5}, {"1E2", 100}, {"1e-2", 0.01},
-        {"1D2", 100}, {"1d+2", 100}, {"&HFF", 255}, {"&hff", 255}, {"&O17", 15}, {"&o17", 15},
-        {"1E-400", 0}, {"1.7976931348623157E308", 1.7976931348623157e308},
+        { "12", 12 },   { " 12", 12 },   { "12 ", 12 },   { "\t12\t", 12 },
+        { "-4", -4 },   { "+4", 4 },     { "012", 12 },   { "12.0", 12 },
+        { ".5", 0.5 },  { "5.", 5 },     { "1E2", 100 },  { "1e-2", 0.01 },
+        { "1D2", 100 }, { "1d+2", 100 }, { "&HFF", 255 }, { "&hff", 255 },
+        { "&O17", 15 }, { "&o17", 15 },  { "1E-400", 0 }, { "1.7976931348623157E308", 1.7976931348623157e308 },
     };
     for (const auto& row : rows) {
         const Conversion conversion = convertStrict(row.text);
@@ -218,9 +222,10 @@ TEST(ConvertStrict, acceptsOneNumberWithPadding)
 TEST(ConvertStrict, rejectsWhatIsNotOneNumber)
 {
     const char* const rows[] = {
-        "", " ", "\t", "abc", "12abc", "abc12", "1 2", "- 4", "2,5", "1.2.3", "12\n", "\n12", "12\r",
-        "1E", "1E+", "1E2.5", ".", "-", "+", "+-1", "&H", "&O", "&HG", "&O8", "&X1", "& H1", "&H 1",
-        "-&H1", "0x10", "1,000", "1 000", "1\u00a0000", "€5", "5€", "ZOLK 1", "inf", "nan",
+        "",      " ",          "\t",   "abc", "12abc",  "abc12", "1 2",  "- 4",  "2,5",  "1.2.3",
+        "12\n",  "\n12",       "12\r", "1E",  "1E+",    "1E2.5", ".",    "-",    "+",    "+-1",
+        "&H",    "&O",         "&HG",  "&O8", "&X1",    "& H1",  "&H 1", "-&H1", "0x10", "1,000",
+        "1 000", "1\u00a0000", "€5",   "5€",  "ZOLK 1", "inf",   "nan",
     };
     for (const char* text : rows)
         EXPECT_EQ(convertStrict(text).error, ConversionError::TypeMismatch) << '"' << text << '"';
@@ -228,7 +233,7 @@ TEST(ConvertStrict, rejectsWhatIsNotOneNumber)
 
 TEST(ConvertStrict, reportsOverflowBeyondTheDoubleRange)
 {
-    const std::string rows[] = {"1E309", "-1E309", "1.8E308", std::string(400, '9'), "&H1" + std::string(256, '0')};
+    const std::string rows[] = { "1E309", "-1E309", "1.8E308", std::string(400, '9'), "&H1" + std::string(256, '0') };
     for (const auto& text : rows)
         EXPECT_EQ(convertStrict(text).error, ConversionError::Overflow) << text;
 }
@@ -261,29 +266,29 @@ struct FormatRow {
 TEST(FormatNumber, rendersAtTheSwitchPoints)
 {
     const FormatRow rows[] = {
-        {0, "0"},
-        {-0.0, "0"},
-        {6, "6"},
-        {-4, "-4"},
-        {999999999999999, "999999999999999"},
-        {-999999999999999, "-999999999999999"},
-        {1e15, "1E+15"},
-        {-1e15, "-1E+15"},
-        {1000000000000001, "1E+15"},
-        {1234567890123456, "1.23456789012346E+15"},
-        {1e100, "1E+100"},
-        {999999999999999.5, "1E+15"},
-        {0.1, "0.1"},
-        {0.0001, "0.0001"},
-        {0.00012345, "0.00012345"},
-        {0.00001, "1E-05"},
-        {-0.00001, "-1E-05"},
-        {1.5e-10, "1.5E-10"},
-        {0.30000000000000004, "0.3"},
-        {0.123456789012345678, "0.123456789012346"},
-        {123.456, "123.456"},
-        {4.9406564584124654e-324, "4.94065645841247E-324"},
-        {1.7976931348623157e308, "1.79769313486232E+308"},
+        { 0, "0" },
+        { -0.0, "0" },
+        { 6, "6" },
+        { -4, "-4" },
+        { 999999999999999, "999999999999999" },
+        { -999999999999999, "-999999999999999" },
+        { 1e15, "1E+15" },
+        { -1e15, "-1E+15" },
+        { 1000000000000001, "1E+15" },
+        { 1234567890123456, "1.23456789012346E+15" },
+        { 1e100, "1E+100" },
+        { 999999999999999.5, "1E+15" },
+        { 0.1, "0.1" },
+        { 0.0001, "0.0001" },
+        { 0.00012345, "0.00012345" },
+        { 0.00001, "1E-05" },
+        { -0.00001, "-1E-05" },
+        { 1.5e-10, "1.5E-10" },
+        { 0.30000000000000004, "0.3" },
+        { 0.123456789012345678, "0.123456789012346" },
+        { 123.456, "123.456" },
+        { 4.9406564584124654e-324, "4.94065645841247E-324" },
+        { 1.7976931348623157e308, "1.79769313486232E+308" },
     };
     for (const auto& row : rows)
         EXPECT_EQ(formatNumber(row.value).view(), row.text) << row.text;
@@ -299,7 +304,7 @@ TEST(FormatNumber, readsBackAsTheNumberRoundedTo15Digits)
             static_assert(sizeof bits == sizeof x);
             std::memcpy(&x, &bits, sizeof x);
         } while (!std::isfinite(x));
-        ASSERT_EQ(readLeadingNumber(formatNumber(x).view()).value, roundTo15Digits(x)) << formatNumber(x).view();
+        ASSERT_EQ(readLeadingNumber(formatNumber(x).view()).value, roundedByLibrary(x)) << formatNumber(x).view();
     }
 }
 
@@ -312,9 +317,97 @@ TEST(FormatNumber, wholeNumbersBelow1e15ReadBackExactly)
     }
 }
 
+// --- the 15-digit rounding without text ------------------------------------
+
+std::uint64_t bitsOf(double x)
+{
+    return std::bit_cast<std::uint64_t>(x);
+}
+
+// What the rounding must equal, bit for bit: the text form read back.
+double readBack(double x)
+{
+    return readLeadingNumber(formatNumber(x).view()).value;
+}
+
+std::uint64_t pow10(int power)
+{
+    std::uint64_t result = 1;
+    for (; power > 0; --power)
+        result *= 10;
+    return result;
+}
+
+TEST(HeaderExamples, roundTo15Digits)
+{
+    const auto examples = headerExamples("numbers.h", "roundTo15Digits");
+    ASSERT_GT(examples.size(), 5U);
+    for (const auto& [input, expected] : examples)
+        EXPECT_EQ(bitsOf(roundTo15Digits(parseDouble(input))), bitsOf(parseDouble(expected))) << input;
+}
+
+TEST(RoundTo15Digits, readsLikeTheTextFormAroundEveryPowerOfTen)
+{
+    for (int exponent = -308; exponent <= 308; ++exponent) {
+        const std::uint64_t power = bitsOf(parseDouble("1e" + std::to_string(exponent)));
+        for (std::uint64_t bits = power - 4; bits <= power + 4; ++bits) {
+            for (const double x : { std::bit_cast<double>(bits), -std::bit_cast<double>(bits) })
+                ASSERT_EQ(bitsOf(roundTo15Digits(x)), bitsOf(readBack(x))) << std::bit_cast<double>(bits);
+        }
+    }
+}
+
+TEST(RoundTo15Digits, roundsTiesAtThe16thDigitToEven)
+{
+    std::mt19937_64 random(19);
+    for (int i = 0; i < 4000; ++i) {
+        // j + c / 2^(p+1) with c odd is k + 1/2 once scaled by 10^p, k having 15 digits.
+        const int p = i % 8;
+        const std::uint64_t j = pow10(14 - p) + random() % (9 * pow10(14 - p));
+        const std::uint64_t c = 2 * (random() % (std::uint64_t { 1 } << p)) + 1;
+        const double x
+            = static_cast<double>(j) + static_cast<double>(c) / static_cast<double>(std::uint64_t { 2 } << p);
+        const std::uint64_t k = j * pow10(p) + (c * pow10(p) / (std::uint64_t { 1 } << p) - 1) / 2;
+        const std::uint64_t even = k % 2 == 0 ? k : k + 1;
+        const double expected = parseDouble(std::to_string(even) + "e-" + std::to_string(p));
+        ASSERT_EQ(roundTo15Digits(x), expected) << j << " + " << c << "/2^" << p + 1;
+        ASSERT_EQ(roundTo15Digits(-x), -expected) << j << " + " << c << "/2^" << p + 1;
+        ASSERT_EQ(bitsOf(roundTo15Digits(x)), bitsOf(readBack(x))) << j << " + " << c << "/2^" << p + 1;
+    }
+}
+
+TEST(RoundTo15Digits, roundsWholeTiesBeyond1e15ToEven)
+{
+    // n × 10 + 5, with n of 15 digits, is a double exactly below 2^53.
+    std::mt19937_64 random(23);
+    for (int i = 0; i < 4000; ++i) {
+        const std::uint64_t n = pow10(14) + random() % (9 * pow10(14));
+        const double x = static_cast<double>(10 * n + 5);
+        if (static_cast<std::uint64_t>(x) != 10 * n + 5)
+            continue;
+        const double expected = static_cast<double>(10 * (n % 2 == 0 ? n : n + 1));
+        ASSERT_EQ(roundTo15Digits(x), expected) << 10 * n + 5;
+        ASSERT_EQ(bitsOf(roundTo15Digits(x)), bitsOf(readBack(x))) << 10 * n + 5;
+    }
+}
+
+TEST(RoundTo15Digits, readsLikeTheTextFormForAnyDouble)
+{
+    // Random bits reach every range once; random mantissas at every exponent
+    // the integer arithmetic covers reach its own range often.
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 200000; ++i) {
+        const double anyBits = std::bit_cast<double>(random());
+        ASSERT_EQ(bitsOf(roundTo15Digits(anyBits)), bitsOf(readBack(anyBits))) << anyBits;
+        const double common = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 130);
+        ASSERT_EQ(bitsOf(roundTo15Digits(common)), bitsOf(readBack(common))) << common;
+    }
+}
+
 TEST(ReadAndConvert, givesTheSameAsEachAlone)
 {
-    const char* const rows[] = {"12", " 12 ", "1 2", "12abc", "", "\t", "1E400", "&HFF", "&H FF", "2,5", "-4\n", "1E"};
+    const char* const rows[]
+        = { "12", " 12 ", "1 2", "12abc", "", "\t", "1E400", "&HFF", "&H FF", "2,5", "-4\n", "1E" };
     for (const char* text : rows) {
         const ReadAndConvert both = readAndConvert(text);
         EXPECT_EQ(both.reading.value, readLeadingNumber(text).value) << '"' << text << '"';
