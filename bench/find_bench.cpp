@@ -1,6 +1,6 @@
 // Passes per second of the find action against two baselines on the same inputs:
 //   floor - the bare subtraction loop on doubles, the least any loop can do;
-//   naive - the loop as described, rendering and reading six times a pass.
+//   naive - the loop as described, rendering and reading five times a pass.
 // Each is reported as items_per_second, an item being one pass, with the heap
 // allocations made per pass.
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-std::atomic<std::uint64_t> g_allocations{0};
+std::atomic<std::uint64_t> g_allocations { 0 };
 
 } // namespace
 
@@ -54,7 +54,7 @@ constexpr std::uint64_t kFloorPasses = 100'000'000;
 
 std::vector<Pair> sameSide()
 {
-    return {{"1", "100000000"}};
+    return { { "1", "100000000" } };
 }
 
 std::vector<Pair> randomWhole()
@@ -69,8 +69,15 @@ std::vector<Pair> randomWhole()
 
 std::vector<Pair> decimals()
 {
-    return {{"0.000001", "1"}};
+    return { { "0.000001", "1" } };
 }
+
+// Floating-point noise keeps this one going far longer than any budget here.
+std::vector<Pair> longDecimal()
+{
+    return { { "0.1", "1000000" } };
+}
+constexpr std::uint64_t kLongDecimalPasses = 5'000'000;
 
 double toDouble(const std::string& text)
 {
@@ -92,8 +99,7 @@ std::uint64_t floorLoop(double x, double y)
     return passes;
 }
 
-template<typename Loop>
-void run(benchmark::State& state, const std::vector<Pair>& pairs, Loop loop)
+template<typename Loop> void run(benchmark::State& state, const std::vector<Pair>& pairs, Loop loop)
 {
     std::uint64_t passes = 0;
     const std::uint64_t allocationsBefore = g_allocations.load();
@@ -106,8 +112,7 @@ void run(benchmark::State& state, const std::vector<Pair>& pairs, Loop loop)
     state.counters["allocs_per_pass"] = passes ? allocations / static_cast<double>(passes) : 0.0;
 }
 
-template<std::vector<Pair> (*Inputs)()>
-void findLoop(benchmark::State& state)
+template<std::vector<Pair> (*Inputs)()> void findLoop(benchmark::State& state)
 {
     run(state, Inputs(), [](const std::string& a, const std::string& b) {
         const zolk::FindOutcome outcome = zolk::runFindAction(a, b);
@@ -116,8 +121,14 @@ void findLoop(benchmark::State& state)
     });
 }
 
-template<std::vector<Pair> (*Inputs)()>
-void floorOnly(benchmark::State& state)
+void findLongDecimal(benchmark::State& state)
+{
+    run(state, longDecimal(), [](const std::string& a, const std::string& b) {
+        return zolk::runFindAction(a, b, {}, nullptr, kLongDecimalPasses).passes;
+    });
+}
+
+template<std::vector<Pair> (*Inputs)()> void floorOnly(benchmark::State& state)
 {
     std::vector<std::pair<double, double>> numbers;
     for (const auto& [a, b] : Inputs())
@@ -130,8 +141,7 @@ void floorOnly(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(passes));
 }
 
-template<std::vector<Pair> (*Inputs)()>
-void naiveLoop(benchmark::State& state)
+template<std::vector<Pair> (*Inputs)()> void naiveLoop(benchmark::State& state)
 {
     run(state, Inputs(), [](const std::string& a, const std::string& b) {
         return zolk::testsupport::naiveFind(a, b, kNaivePasses).passes;
@@ -147,6 +157,8 @@ BENCHMARK(naiveLoop<randomWhole>)->Name("naive/random_whole")->Unit(benchmark::k
 BENCHMARK(findLoop<decimals>)->Name("find/decimal")->Unit(benchmark::kMillisecond);
 BENCHMARK(floorOnly<decimals>)->Name("floor/decimal")->Unit(benchmark::kMillisecond);
 BENCHMARK(naiveLoop<decimals>)->Name("naive/decimal")->Unit(benchmark::kMillisecond);
+BENCHMARK(findLongDecimal)->Name("find/long_decimal")->Unit(benchmark::kMillisecond);
+BENCHMARK(naiveLoop<longDecimal>)->Name("naive/long_decimal")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
