@@ -1,0 +1,80 @@
+#include "headerexamples.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace zolk::win32;
+using zolk::testsupport::headerExamples;
+
+namespace {
+
+TEST(Text, headerExamplesOfToUtf16)
+{
+    const auto examples = headerExamples("text.h", "toUtf16");
+    ASSERT_FALSE(examples.empty());
+    for (const auto& example : examples)
+        EXPECT_EQ(toUtf16(example.input), toUtf16(example.expected)) << example.input;
+}
+
+TEST(Text, headerExamplesOfToUtf8)
+{
+    const auto examples = headerExamples("text.h", "toUtf8");
+    ASSERT_FALSE(examples.empty());
+    for (const auto& example : examples)
+        EXPECT_EQ(toUtf8(toUtf16(example.input)), example.expected) << example.input;
+}
+
+struct Utf16Row {
+    const char* name;
+    std::wstring utf16;
+    std::string utf8;
+};
+
+// UTF-16 that is not well-formed comes out as U+FFFD; the rest round-trips.
+const Utf16Row kUtf16Rows[] = {
+    { "accented", L"R\u00e9sultat", "R\xc3\xa9sultat" },
+    { "surrogatePair",
+      L"1\xd83d\xde00"
+      L"2",
+      "1\xf0\x9f\x98\x80"
+      "2" },
+    { "rightToLeft", L"\u05d0\u05d1 12", "\xd7\x90\xd7\x91 12" },
+    { "embeddedNul",
+      std::wstring(L"1\0"
+                   L"2",
+                   3),
+      std::string("1\0"
+                  "2",
+                  3) },
+    { "loneHighSurrogate",
+      L"1\xd83d"
+      L"2",
+      "1\xef\xbf\xbd"
+      "2" },
+    { "loneLowSurrogate", L"\xde00", "\xef\xbf\xbd" },
+};
+
+TEST(Text, toUtf8Rows)
+{
+    for (const Utf16Row& row : kUtf16Rows)
+        EXPECT_EQ(toUtf8(row.utf16), row.utf8) << row.name;
+}
+
+TEST(Text, illFormedUtf8BecomesReplacementCharacters)
+{
+    EXPECT_EQ(toUtf16("\xff"
+                      "1"),
+              L"\xfffd"
+              L"1");
+    EXPECT_EQ(toUtf16("\xc3"), L"\xfffd");
+}
+
+TEST(Text, aMegabyteRoundTrips)
+{
+    const std::wstring digits(1 << 20, L'7');
+    EXPECT_EQ(toUtf16(toUtf8(digits)), digits);
+}
+
+} // namespace

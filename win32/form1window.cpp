@@ -1,0 +1,377 @@
+#include "form1window.h"
+
+#include "findrun.h"
+#include "geometry.h"
+#include "messages.h"
+#include "progresswindow.h"
+#include "text.h"
+#include "windowproc.h"
+
+#include <commctrl.h>
+
+#include <system_error>
+
+namespace form = zolk::form;
+
+namespace zolk::win32 {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; // fixed size, no maximise box
+constexpr DWORD kExStyle = 0;
+constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
+constexpr UINT kFindDone = WM_APP + 1;
+constexpr UINT_PTR kProgressDelayTimer = 1;
+constexpr UINT_PTR kProgressUpdateTimer = 2;
+constexpr UINT kProgressUpdateMs = 100;
+
+int controlId(std::size_t index)
+{
+    return kFirstControlId + static_cast<int>(index);
+}
+
+struct ControlClass {
+    const wchar_t* name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ControlClass controlClass(form::ControlKind kind)
+{
+    switch (kind) {
+    case form::ControlKind::TextField:
+        return { L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE };
+    case form::ControlKind::PushButton:
+        // A plain push button: neither the default button (Enter) nor the cancel button (Esc).
+        return { L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0 };
+    case form::ControlKind::Label:
+        return { L"STATIC", SS_LEFT | SS_NOPREFIX, 0 };
+    }
+    return {};
+}
+
+HWND createControl(HWND parent, std::size_t index)
+{
+    const form::ControlSpec& spec = form::kControls.at(index);
+    const ControlClass type = controlClass(spec.kind);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    HWND control = CreateWindowExW(type.exStyle, type.name, toUtf16(spec.text).c_str(),
+                                   WS_CHILD | WS_VISIBLE | type.style, 0, 0, 0, 0, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index))), instance, nullptr);
+    if (!control)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+    if (spec.kind == form::ControlKind::TextField)
+        SendMessageW(control, EM_SETLIMITTEXT, 0, 0); // the fields set no limit of their own
+    return control;
+}
+
+// What a control needs to show its initial text whole, in pixels. The
+// initial text, not the current one: a long paste must not grow the window.
+form::PixelSize neededSize(HWND control, const form::ControlSpec& spec, UINT dpi)
+{
+    switch (spec.kind) {
+    case form::ControlKind::TextField: {
+        const form::PixelSize text = textExtent(control, toUtf16(spec.text));
+        const auto margins = static_cast<DWORD>(SendMessageW(control, EM_GETMARGINS, 0, 0));
+        const int edgeX = GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+        const int edgeY = GetSystemMetricsForDpi(SM_CYEDGE, dpi);
+        // One pixel more for the caret after the last character.
+        return { text.width + LOWORD(margins) + HIWORD(margins) + 2 * edgeX + 1, text.height + 2 * edgeY };
+    }
+    case form::ControlKind::PushButton:
+        return idealButtonSize(control);
+    case form::ControlKind::Label:
+        return textExtent(control, toUtf16(spec.text));
+    }
+    return {};
+}
+
+SIZE sizeOf(const RECT& rect)
+{
+    return { rect.right - rect.left, rect.bottom - rect.top };
+}
+
+ATOM registerWindowClass(HINSTANCE instance, const std::wstring& className)
+{
+    const auto icon = [instance](int metric) {
+        const int size = GetSystemMetrics(metric);
+        return static_cast<HICON>(LoadImageW(instance, L"IDI_ICON1", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    };
+    WNDCLASSEXW windowClass {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = routedWindowProc<Form1Window>;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon(SM_CXICON);
+    windowClass.hIconSm = icon(SM_CXSMICON);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className.c_str();
+    return RegisterClassExW(&windowClass);
+}
+
+} // namespace
+
+Form1Window::Form1Window(HINSTANCE instance)
+{
+    const std::wstring className = toUtf16(form::kWindowName);
+    [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance, className);
+    CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
+    if (!m_window)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+}
+
+Form1Window::~Form1Window()
+{
+    if (m_window)
+        DestroyWindow(m_window);
+}
+
+void Form1Window::show(int showCommand)
+{
+    ShowWindow(m_window, showCommand);
+    UpdateWindow(m_window);
+}
+
+bool Form1Window::preTranslate(MSG& message)
+{
+    if (m_progress && m_progress->preTranslate(message))
+        return true;
+    if (isBlockedInput(message))
+        return true;
+    return IsDialogMessageW(m_window, &message) != FALSE;
+}
+
+// While a press is being worked on, the window takes no keys and no clicks,
+// but Esc still stops the run, Alt+F4 still closes the window, and the title
+// bar works as ever.
+bool Form1Window::isBlockedInput(const MSG& message) const
+{
+    if (!m_run || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
+        return false;
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
+        return true;
+    if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST)
+        return false;
+    const bool escape = message.wParam == VK_ESCAPE;
+    const bool closing = message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
+    return !escape && !closing;
+}
+
+LRESULT Form1Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        onCreate();
+        return 0;
+    case WM_COMMAND:
+        onCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case DM_GETDEFID:
+        return defaultButton();
+    case WM_ACTIVATE:
+        onActivate(LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kProgressDelayTimer)
+            showProgress();
+        else if (wParam == kProgressUpdateTimer)
+            updateProgress();
+        return 0;
+    case kFindDone:
+        finishFind();
+        return 0;
+    case WM_SETCURSOR:
+        if (m_run && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+            return TRUE;
+        }
+        break;
+    case WM_DPICHANGED:
+        onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        endFind(); // stops the run and waits for it: closing ends the program promptly
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+void Form1Window::onCreate()
+{
+    // The program relies on no result or effect of this call: the manifest
+    // already asks for the common controls it uses.
+    InitCommonControls();
+    createControls();
+    layOut(GetDpiForWindow(m_window));
+    centreOnWorkArea();
+}
+
+void Form1Window::createControls()
+{
+    for (std::size_t i = 0; i < form::ControlCount; ++i)
+        m_controls.at(i) = createControl(m_window, i);
+    // Tab walks the controls in z-order; the label holds its place but takes no focus.
+    HWND previous = HWND_TOP;
+    for (const form::ControlIndex index : form::tabOrder()) {
+        SetWindowPos(m_controls.at(index), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = m_controls.at(index);
+    }
+}
+
+// The whole twip grid grows together, just enough that every text shows whole.
+void Form1Window::layOut(UINT dpi)
+{
+    MessageFont font(dpi);
+    for (HWND control : m_controls)
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
+    m_font = std::move(font);
+
+    std::array<form::PixelSize, form::ControlCount> needed {};
+    for (std::size_t i = 0; i < form::ControlCount; ++i)
+        needed.at(i) = neededSize(m_controls.at(i), form::kControls.at(i), dpi);
+    const double scale = form::pixelsPerTwip(static_cast<int>(dpi), needed);
+
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        const form::PixelRect box = form::toPixels(form::kControls.at(i).twips, scale);
+        // The label is sized to its caption.
+        const form::PixelSize size = form::kControls.at(i).kind == form::ControlKind::Label
+            ? needed.at(i)
+            : form::PixelSize { box.width, box.height };
+        MoveWindow(m_controls.at(i), box.left, box.top, size.width, size.height, TRUE);
+    }
+
+    const form::PixelSize client = form::clientPixels(scale);
+    RECT frame { 0, 0, client.width, client.height };
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+    const SIZE size = sizeOf(frame);
+    SetWindowPos(m_window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void Form1Window::centreOnWorkArea()
+{
+    RECT frame {};
+    GetWindowRect(m_window, &frame);
+    const RECT place = centredIn(workAreaOf(m_window), sizeOf(frame));
+    SetWindowPos(m_window, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moved to a screen of another density: the platform suggests where the
+// window goes; its size comes from the grid at the new density.
+void Form1Window::onDpiChanged(UINT dpi, const RECT& suggested)
+{
+    layOut(dpi);
+    SetWindowPos(m_window, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A plain window does not keep its focus when left, as a dialog does: the
+// focus goes back where it was, and at first into a.
+void Form1Window::onActivate(bool active)
+{
+    if (!active) {
+        HWND focus = GetFocus();
+        if (IsChild(m_window, focus))
+            m_lastFocus = focus;
+        return;
+    }
+    SetFocus(m_lastFocus ? m_lastFocus : m_controls[form::ControlA]);
+}
+
+void Form1Window::onCommand(int id, int code)
+{
+    if (id == controlId(form::ControlTrouver) && code == BN_CLICKED)
+        startFind();
+    else if (id == IDCANCEL) // Esc
+        cancelFind();
+}
+
+// Enter presses Trouver when Trouver has the focus, and does nothing in a field.
+LRESULT Form1Window::defaultButton() const
+{
+    HWND trouver = m_controls[form::ControlTrouver];
+    return GetFocus() == trouver ? MAKELRESULT(controlId(form::ControlTrouver), DC_HASDEFID) : 0;
+}
+
+void Form1Window::startFind()
+{
+    if (m_run)
+        return;
+    m_textA = windowText(m_controls[form::ControlA]);
+    m_utf8A = toUtf8(m_textA);
+    m_utf8B = toUtf8(windowText(m_controls[form::ControlB]));
+    // Posted to this window: if the window goes first, the notice goes with it.
+    m_run = std::make_unique<form::FindRun>(m_utf8A, m_utf8B,
+                                            [window = m_window] { PostMessageW(window, kFindDone, 0, 0); });
+    SetTimer(m_window, kProgressDelayTimer, static_cast<UINT>(form::FindRun::kProgressDelay.count()), nullptr);
+}
+
+void Form1Window::showProgress()
+{
+    KillTimer(m_window, kProgressDelayTimer);
+    if (!m_run || m_progress)
+        return;
+    m_progress = std::make_unique<ProgressWindow>(m_window, m_font.handle(), [this] { cancelFind(); });
+    updateProgress();
+    SetTimer(m_window, kProgressUpdateTimer, kProgressUpdateMs, nullptr);
+}
+
+void Form1Window::updateProgress()
+{
+    if (m_run && m_progress)
+        m_progress->setFraction(m_run->fractionDone());
+}
+
+void Form1Window::cancelFind()
+{
+    if (m_run)
+        m_run->stop();
+}
+
+void Form1Window::finishFind()
+{
+    if (!m_run)
+        return;
+    const form::PressOutcome outcome = form::pressOutcome(m_run->finish(), m_utf8A, m_utf8B);
+    endFind();
+    switch (outcome.kind) {
+    case form::PressOutcome::Kind::Result:
+        showResult(outcome.resultIsA ? m_textA : toUtf16(outcome.result));
+        break;
+    case form::PressOutcome::Kind::Failure:
+        showFailure(outcome.message);
+        break;
+    case form::PressOutcome::Kind::Nothing:
+        break;
+    }
+}
+
+void Form1Window::endFind()
+{
+    KillTimer(m_window, kProgressDelayTimer);
+    KillTimer(m_window, kProgressUpdateTimer);
+    m_progress.reset(); // the window, active again, gives the focus back
+    m_run.reset();
+}
+
+void Form1Window::showResult(const std::wstring& text)
+{
+    HWND r = m_controls[form::ControlR];
+    SetWindowTextW(r, text.c_str());
+    // The caret at the start, so that the beginning of a long result shows.
+    SendMessageW(r, EM_SETSEL, 0, 0);
+    SendMessageW(r, EM_SCROLLCARET, 0, 0);
+}
+
+void Form1Window::showFailure(const form::Message& message)
+{
+    const std::wstring text = toUtf16(message.headline + "\n\n" + message.detail);
+    MessageBoxW(m_window, text.c_str(), toUtf16(message.title).c_str(), MB_OK | MB_ICONWARNING);
+    HWND field = m_controls.at(message.field);
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
+} // namespace zolk::win32

@@ -1,0 +1,31 @@
+// Where the windows go on the screen, and how much room a control's text takes.
+#pragma once
+
+#include "layout.h"
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace zolk::win32 {
+
+// The part of the window's monitor that no task bar covers.
+[[nodiscard]] RECT workAreaOf(HWND window);
+
+// A box of `size` in the middle of `area`; its top-left corner stays inside
+// `area` when the box is larger.
+[[nodiscard]] RECT centredIn(const RECT& area, SIZE size) noexcept;
+
+// A box of `size` just below `owner`, centred under it, or just above it when
+// there is no room below: never over the owner's title bar while it fits, and
+// kept inside `area`.
+[[nodiscard]] RECT placedBelow(const RECT& owner, SIZE size, const RECT& area) noexcept;
+
+// How much room `text` takes on one line in the control's font: its width,
+// and the font's line height.
+[[nodiscard]] form::PixelSize textExtent(HWND control, std::wstring_view text);
+
+// The size a push button needs to show its caption whole.
+[[nodiscard]] form::PixelSize idealButtonSize(HWND button);
+
+} // namespace zolk::win32

@@ -1,0 +1,157 @@
+#include "progresswindow.h"
+
+#include "geometry.h"
+#include "layout.h"
+#include "text.h"
+#include "windowproc.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace zolk::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"ZolkProgress";
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+constexpr int kSteps = 1000;
+constexpr UINT kMarqueeMs = 30;
+
+ATOM registerWindowClass(HINSTANCE instance)
+{
+    WNDCLASSEXW windowClass {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = routedWindowProc<ProgressWindow>;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassExW(&windowClass);
+}
+
+void throwLastError(const char* what)
+{
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+HWND createChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id, HFONT font)
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    HWND child = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (!child)
+        throwLastError("CreateWindowExW");
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return child;
+}
+
+// Pixels at the window's density for a length given at 96 dots per inch.
+int scaled(int pixelsAt96, UINT dpi)
+{
+    return MulDiv(pixelsAt96, static_cast<int>(dpi), form::kDesignDpi);
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(HWND owner, HFONT font, std::function<void()> cancel)
+    : m_cancel(std::move(cancel))
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
+    [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance);
+    CreateWindowExW(kExStyle, kClassName, toUtf16(form::kWindowTitle).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
+                    instance, this);
+    if (!m_window)
+        throwLastError("CreateWindowExW");
+    createControls(font);
+    layOut(owner);
+    ShowWindow(m_window, SW_SHOW);
+}
+
+ProgressWindow::~ProgressWindow()
+{
+    if (m_window)
+        DestroyWindow(m_window);
+}
+
+bool ProgressWindow::preTranslate(MSG& message)
+{
+    return m_window && IsDialogMessageW(m_window, &message) != FALSE;
+}
+
+void ProgressWindow::setFraction(std::optional<double> fraction)
+{
+    if (!fraction)
+        return; // the marquee goes on
+    if (m_marquee) {
+        SendMessageW(m_bar, PBM_SETMARQUEE, FALSE, 0);
+        SetWindowLongPtrW(m_bar, GWL_STYLE, GetWindowLongPtrW(m_bar, GWL_STYLE) & ~LONG_PTR { PBS_MARQUEE });
+        SendMessageW(m_bar, PBM_SETRANGE32, 0, kSteps);
+        m_marquee = false;
+    }
+    SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(*fraction * kSteps), 0);
+}
+
+LRESULT ProgressWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) // Annuler, or Esc
+            m_cancel();
+        return 0;
+    case WM_CLOSE:
+        m_cancel(); // the owner closes this window once the run has stopped
+        return 0;
+    case DM_GETDEFID:
+        return MAKELRESULT(IDCANCEL, DC_HASDEFID);
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            SetFocus(m_cancelButton);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+void ProgressWindow::createControls(HFONT font)
+{
+    m_label = createChild(m_window, L"STATIC", L"Calcul en cours…", SS_LEFT | SS_NOPREFIX, 0, font);
+    m_bar = createChild(m_window, PROGRESS_CLASSW, L"", PBS_MARQUEE, 0, font);
+    SendMessageW(m_bar, PBM_SETMARQUEE, TRUE, kMarqueeMs);
+    m_cancelButton = createChild(m_window, L"BUTTON", L"Annuler", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL, font);
+}
+
+// The text over the bar, the button below it on the right; the window just
+// below its owner.
+void ProgressWindow::layOut(HWND owner)
+{
+    const UINT dpi = GetDpiForWindow(owner);
+    const int margin = scaled(11, dpi);
+    const int gap = scaled(7, dpi);
+    const int barHeight = scaled(15, dpi);
+
+    const form::PixelSize text = textExtent(m_label, windowText(m_label));
+    // Wide enough that the title shows whole with room to spare.
+    const int width = std::max(text.width, 3 * textExtent(m_label, windowText(m_window)).width);
+    form::PixelSize button = idealButtonSize(m_cancelButton);
+    button.width = std::max(button.width, scaled(75, dpi));
+
+    const int barTop = margin + text.height + gap;
+    const int buttonTop = barTop + barHeight + gap;
+    MoveWindow(m_label, margin, margin, width, text.height, FALSE);
+    MoveWindow(m_bar, margin, barTop, width, barHeight, FALSE);
+    MoveWindow(m_cancelButton, margin + width - button.width, buttonTop, button.width, button.height, FALSE);
+
+    RECT frame { 0, 0, width + 2 * margin, buttonTop + button.height + margin };
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+    RECT ownerFrame {};
+    GetWindowRect(owner, &ownerFrame);
+    const RECT place
+        = placedBelow(ownerFrame, { frame.right - frame.left, frame.bottom - frame.top }, workAreaOf(owner));
+    SetWindowPos(m_window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace zolk::win32
