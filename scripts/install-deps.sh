@@ -11,7 +11,7 @@ build_packages=(
     xvfb openbox x11-utils imagemagick
 )
 test_packages=(
-    xdotool xclip
+    xdotool xclip dbus-daemon at-spi2-core python3-gi python3-pyatspi
     desktop-file-utils appstream lintian dpkg-dev fakeroot file
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 python3-pefile icoutils
     clang libclang-rt-14-dev clang-tidy clang-format cppcheck
