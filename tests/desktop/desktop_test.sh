@@ -2,6 +2,8 @@
 # The real program in a real X session (Xvfb with a window manager), driven
 # like a user would: typed into with xdotool, Alt+T, Alt+F4.
 #   desktop_test.sh PROGRAM ARTEFACT_DIR
+# Nothing here sleeps for a guessed time: every step waits, up to a deadline,
+# for the state it needs to see, so a loaded machine only makes it slower.
 set -uo pipefail
 program=$1
 artefacts=$2
@@ -28,24 +30,169 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs COMMAND every tenth of a second until it succeeds or DEADLINE seconds
+# have passed. COMMAND runs in this shell, so it may set variables; what it
+# printed on its last try is shown when the deadline passes.
+wait_for() { # wait_for DEADLINE DESCRIPTION COMMAND...
+    local seconds=$1 what=$2 seen
+    local deadline=$((SECONDS + seconds))
+    shift 2
+    seen=$(mktemp -p "$work")
+    until "$@" >"$seen" 2>&1; do
+        if ((SECONDS >= deadline)); then
+            echo "waited $seconds s for $what; last saw: $(head -c 300 "$seen")" >&2
+            rm -f "$seen"
+            return 1
+        fi
+        sleep 0.1
+    done
+    rm -f "$seen"
+}
+
+# For the steps everything after them depends on.
+must() { # must DESCRIPTION COMMAND...
+    "${@:2}" && return 0
+    echo "FAIL: $1; stopping here" >&2
+    kill -0 "${app_pid:-}" 2>/dev/null && echo "the program is running" >&2
+    xwininfo -root -tree 2>&1 | grep -i zolk >&2
+    tail -n 20 "$work/program.log" "$work/openbox.log" >&2
+    exit 1
+}
+
+# --- observable state ----------------------------------------------------------
+visible_windows() {
+    xdotool search --onlyvisible --name 'Calcul de ZOLK' 2>/dev/null | wc -l
+}
+
+windows_are() { # windows_are COUNT
+    local count
+    count=$(visible_windows)
+    echo "$count visible windows"
+    [[ $count -eq $1 ]]
+}
+
+# A dialog of the program (a message or the progress) is up and has the focus.
+dialog_active() {
+    local count active
+    count=$(visible_windows)
+    active=$(xdotool getactivewindow 2>/dev/null)
+    echo "$count visible windows, the active one is '$active' (the main window is $window)"
+    [[ $count -ge 2 && -n $active && $active != "$window" ]]
+}
+
+main_window_active() {
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null)
+    echo "the active window is '$active', not $window"
+    [[ $active == "$window" ]]
+}
+
+program_gone() {
+    echo "process $app_pid is still there"
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+
+clipboard_holds_file() { # clipboard_holds_file FILE
+    xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1" && return 0
+    echo "the clipboard holds $(xclip -o -selection clipboard 2>/dev/null | wc -c) bytes, not those of $1"
+    return 1
+}
+
+# The clipboard is given a file by an xclip of our own that stays in the
+# foreground: it ends when another program takes the clipboard over. So the
+# program has handled every key sent before its Ctrl+C once that xclip is gone,
+# and nothing is set in the clipboard while a Ctrl+V may still be waiting.
+own_clipboard() { # own_clipboard FILE
+    xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
+    clipboard_pid=$!
+    wait_for 30 "the clipboard to take $1" clipboard_holds_file "$1"
+}
+
+clipboard_taken() {
+    echo "the program has not taken the clipboard"
+    ! kill -0 "$clipboard_pid" 2>/dev/null
+}
+
+# Copies the focused field into $work/copied, once the clipboard is ours.
+# A short wait by default: an empty field copies nothing, and the caller
+# polls again.
+copy_focused_now() { # copy_focused_now [DEADLINE]
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    wait_for "${1:-5}" "the focused field to be copied" clipboard_taken || return 1
+    xclip -o -selection clipboard >"$work/copied" 2>/dev/null
+}
+
+copy_focused() {
+    printf 'marker' >"$work/marker"
+    own_clipboard "$work/marker" && copy_focused_now
+}
+
+focused_holds() { # focused_holds TEXT
+    copy_focused || return 1
+    printf '%s' "$1" | cmp -s - "$work/copied" && return 0
+    echo "the field holds '$(head -c 80 "$work/copied")' ($(wc -c <"$work/copied") bytes)"
+    return 1
+}
+
+focused_holds_file() { # focused_holds_file FILE
+    copy_focused || return 1
+    cmp -s "$work/copied" "$1" && return 0
+    echo "the field holds $(wc -c <"$work/copied") bytes starting '$(head -c 40 "$work/copied")'"
+    return 1
+}
+
+# --- the session --------------------------------------------------------------
 # A display of our own, whichever number is free.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+must "Xvfb starts" wait_for 30 "Xvfb to give its display number" test -s "$work/display"
 export DISPLAY=:$(cat "$work/display")
 export XDG_RUNTIME_DIR=$work
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-sleep 0.5 # the manager announces itself a moment before it manages new windows
+# openbox announces itself before it handles requests to map windows, and it
+# loses a request that comes in between. So a probe window is asked to map
+# again until the manager has taken it over: from then on, it is ready.
+xmessage -title zolk-probe probe >/dev/null 2>&1 &
+probe_pid=$!
+probe_managed() {
+    local probe
+    probe=$(xdotool search --name zolk-probe 2>/dev/null | head -1)
+    [[ -n $probe ]] || {
+        echo "the probe window is not created yet"
+        return 1
+    }
+    xprop -id "$probe" WM_STATE 2>&1 | grep -q Normal && return 0
+    echo "the manager has not taken the probe window over"
+    xdotool windowmap "$probe" 2>/dev/null
+    return 1
+}
+must "openbox manages windows" wait_for 30 "openbox to manage the probe window" probe_managed
+kill "$probe_pid"
+
+find_window() {
+    window=$(xdotool search --onlyvisible --class calcul-de-zolk 2>/dev/null | head -1)
+    echo "no visible window of class calcul-de-zolk"
+    [[ -n $window ]]
+}
+
+# The manager has taken the window over once it has listed what it allows.
+managed() {
+    xprop -id "$window" _NET_WM_ALLOWED_ACTIONS
+    xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE
+}
+
+activate_main_window() {
+    xdotool windowactivate "$window" 2>/dev/null
+    wait_for 30 "the main window to become active" main_window_active
+}
 
 start_program() {
     "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --class calcul-de-zolk | head -1)
-    [[ -n $window ]] || { echo "the window did not show on $DISPLAY" >&2; cat "$work/program.log" >&2; xwininfo -root -tree | grep -i zolk >&2; cat "$work/openbox.log" >&2; kill -0 "$wm_pid" && echo "wm alive" >&2; exit 1; }
-    xdotool windowactivate --sync "$window" 2>/dev/null
-    sleep 0.3
+    must "the window shows on $DISPLAY" wait_for 30 "the window to be mapped" find_window
+    must "the window manager takes the window" wait_for 30 "the window manager" managed
+    must "the window takes the focus" activate_main_window
 }
 
 # Replaces the text of the field that has the focus.
@@ -62,72 +209,61 @@ press_pair() {
     xdotool key alt+t
 }
 
-# The text of r, read through the clipboard: Tab from b goes to Trouver, then r.
-read_r() {
+# From b: Tab goes to Trouver, then r, where r is awaited to hold TEXT.
+r_becomes() { # r_becomes TEXT
     xdotool key Tab Tab
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard 2>/dev/null
-}
-
-ends_within() { # ends_within SECONDS
-    for _ in $(seq $(($1 * 10))); do
-        kill -0 "$app_pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-visible_windows() {
-    xdotool search --onlyvisible --name 'Calcul de ZOLK' 2>/dev/null | wc -l
+    wait_for 30 "r to hold '$1'" focused_holds "$1"
 }
 
 # After a failing press: the message shows, Return dismisses it, the program
 # goes on, and r still holds 6.
 expect_failure() { # expect_failure NAME
-    check "a message box shows ($1)" test "$(visible_windows)" -ge 2
+    check "a message box shows ($1)" wait_for 30 "the message box" dialog_active
     import -window root "$artefacts/$1.png"
     xdotool key Return
-    sleep 0.3
+    check "Return dismisses the message ($1)" wait_for 30 "the message to close" windows_are 1
     check "still running ($1)" kill -0 "$app_pid"
-    xdotool windowactivate --sync "$window" 2>/dev/null
-    local r
-    r=$(read_r)
-    check "r kept its text ($1, got '$r')" test "$r" = 6
+    activate_main_window
+    check "r kept its text ($1)" r_becomes 6
 }
 
 start_program
 
 # --- window properties -----------------------------------------------------
 props=$(xprop -id "$window")
-check "no maximise action" bash -c "! grep -q MAXIMIZE <<<\"\$1\"" _ "$(grep _NET_WM_ALLOWED_ACTIONS <<<"$props")"
-check "close and minimise actions" grep -q '_NET_WM_ACTION_CLOSE.*\|_NET_WM_ACTION_MINIMIZE' <<<"$props"
+actions=$(grep _NET_WM_ALLOWED_ACTIONS <<<"$props")
+check "no maximise action ($actions)" bash -c '! grep -q MAXIMIZE <<<"$1"' _ "$actions"
+check "a close action ($actions)" grep -q _NET_WM_ACTION_CLOSE <<<"$actions"
+check "a minimise action ($actions)" grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions"
 min=$(grep 'program specified minimum size' <<<"$props" | grep -o '[0-9]* by [0-9]*')
 max=$(grep 'program specified maximum size' <<<"$props" | grep -o '[0-9]* by [0-9]*')
 check "fixed size ($min / $max)" test -n "$min" -a "$min" = "$max"
 icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
-check "icons 16 and 32 ($icons)" bash -c '[[ $1 == *"16 x 16"* && $1 == *"32 x 32"* ]]' _ "$icons"
+check "an icon of 16 pixels ($icons)" grep -q '16 x 16' <<<"$icons"
+check "an icon of 32 pixels ($icons)" grep -q '32 x 32' <<<"$icons"
 check "WM_CLASS" grep -q 'WM_CLASS(STRING) = "calcul-de-zolk", "calcul-de-zolk"' <<<"$props"
 
-eval "$(xdotool getwindowgeometry --shell "$window")"
-centre_x=$((X + WIDTH / 2))
-centre_y=$((Y + HEIGHT / 2))
-check "centred ($centre_x, $centre_y)" test $((centre_x - 512)) -ge -2 -a $((centre_x - 512)) -le 2 \
-    -a $((centre_y - 384)) -ge -20 -a $((centre_y - 384)) -le 20
+# Centred on the 1024 x 768 screen: across to the pixel, and down within the
+# title bar's height, which the manager adds above the window.
+centred() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local dx=$((X + WIDTH / 2 - 512)) dy=$((Y + HEIGHT / 2 - 384))
+    echo "the centre is off by ($dx, $dy)"
+    ((dx >= -2 && dx <= 2 && dy >= -20 && dy <= 20))
+}
+check "centred" wait_for 30 "the window to be centred" centred
 
 import -window root "$artefacts/start.png"
 
 # --- a press with Alt+T -----------------------------------------------------
 press_pair 12 18
-sleep 0.5
+check "12 and 18 give 6" r_becomes 6
 import -window root "$artefacts/result.png"
-r=$(read_r)
-check "12 and 18 give 6 (got '$r')" test "$r" = 6
 
 # --- a failure is reported and the program goes on ------------------------------
 xdotool key shift+Tab shift+Tab shift+Tab # back to a
 press_pair 12abc 18
-sleep 0.7
 expect_failure failure
 
 # --- hostile pastes through the real clipboard -----------------------------------
@@ -135,58 +271,49 @@ expect_failure failure
 # shows, and a, b and r keep their texts to the last character.
 head -c 1000000 /dev/zero | tr '\0' 7 >"$work/digits"
 printf '😀 مرحبا' >"$work/hostile"
-paste_file() {
-    xclip -selection clipboard -i "$1"
+paste_file() { # paste_file FILE
+    own_clipboard "$1" || return 1
     xdotool key --clearmodifiers ctrl+a ctrl+v
-    sleep 0.5
-}
-copy_focused() {
-    xdotool key ctrl+a ctrl+c
-    sleep 0.3
-    xclip -o -selection clipboard 2>/dev/null
+    copy_focused_now 60 || return 1
+    cmp -s "$work/copied" "$1" || {
+        echo "the field holds $(wc -c <"$work/copied") bytes starting '$(head -c 40 "$work/copied")'" >&2
+        return 1
+    }
 }
 xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
-paste_file "$work/digits"
+check "1 MB of digits pasted into a" paste_file "$work/digits"
 xdotool key Tab
-paste_file "$work/hostile"
+check "emoji and right-to-left text pasted into b" paste_file "$work/hostile"
 xdotool key alt+t
-sleep 1
 expect_failure hostile
 xdotool key shift+Tab shift+Tab shift+Tab
-check "a kept its 1 MB of digits" cmp -s <(copy_focused) "$work/digits"
+check "a kept its 1 MB of digits" wait_for 60 "a to hold the digits" focused_holds_file "$work/digits"
 xdotool key Tab
-check "b kept its emoji and right-to-left text" cmp -s <(copy_focused) "$work/hostile"
+check "b kept its emoji and right-to-left text" wait_for 30 "b to hold the text" focused_holds_file "$work/hostile"
 
 # --- Alt+F4 ends the program ---------------------------------------------------
 xdotool key alt+F4
-check "Alt+F4 ends the program" ends_within 5
+check "Alt+F4 ends the program" wait_for 30 "the program to end" program_gone
 
 # --- Esc cancels a long run ------------------------------------------------------
 start_program
-start_long_run() { # from a
-    press_pair 1 999999999999999
-    sleep 1.2
-}
-start_long_run
-check "the progress dialog shows" test "$(visible_windows)" -ge 2
+press_pair 1 999999999999999
+check "the progress dialog shows" wait_for 30 "the progress dialog" dialog_active
 import -window root "$artefacts/progress.png"
 xdotool key Escape
-sleep 0.5
-check "Esc closes the progress dialog" test "$(visible_windows)" -eq 1
-xdotool windowactivate --sync "$window" 2>/dev/null
+check "Esc closes the progress dialog" wait_for 30 "the progress dialog to close" windows_are 1
+activate_main_window
 xdotool key shift+Tab # back to a: the window takes input again
 press_pair 12 18
-sleep 0.5
-r=$(read_r)
-check "after Esc, 12 and 18 give 6 (got '$r')" test "$r" = 6
+check "after Esc, 12 and 18 give 6" r_becomes 6
 
 # --- closing while a long run goes on ----------------------------------------
 xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
-start_long_run
-check "the progress dialog shows again" test "$(visible_windows)" -ge 2
-xdotool windowactivate --sync "$window" 2>/dev/null
+press_pair 1 999999999999999
+check "the progress dialog shows again" wait_for 30 "the progress dialog" dialog_active
+activate_main_window
 xdotool key --window "$window" alt+F4 2>/dev/null
-check "closing mid-run ends the program promptly" ends_within 5
+check "closing mid-run ends the program promptly" wait_for 10 "the program to end" program_gone
 
 echo "desktop: $passes passed, $failures failed"
 [[ $failures -eq 0 ]]
