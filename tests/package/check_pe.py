@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""Checks the version record and icons of a PE file built with the resource script."""
+"""Checks the version record and icons of a PE file built with the resource script.
+    check_pe.py PROGRAM.exe VERSION"""
 import sys
 
 import pefile
 
 pe = pefile.PE(sys.argv[1])
+expected = sys.argv[2]
 info = pe.VS_FIXEDFILEINFO[0]
 version = lambda ms, ls: f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
-assert version(info.FileVersionMS, info.FileVersionLS) == "1.0.0.0", "file version"
-assert version(info.ProductVersionMS, info.ProductVersionLS) == "1.0.0.0", "product version"
+assert version(info.FileVersionMS, info.FileVersionLS) == expected, "file version"
+assert version(info.ProductVersionMS, info.ProductVersionLS) == expected, "product version"
 
 strings, translations = {}, []
 for entry in pe.FileInfo[0]:
@@ -19,8 +21,8 @@ for entry in pe.FileInfo[0]:
     elif entry.Key == b"VarFileInfo":
         for var in entry.Var:
             translations += [var.entry[b"Translation"]]
-assert strings["FileDescription"] == "Calcul de ZOLK" and strings["FileVersion"] == "1.0.0.0", strings
-assert strings["ProductVersion"] == "1.0.0.0" and strings["OriginalFilename"] == "calcul-de-zolk.exe", strings
+assert strings["FileDescription"] == "Calcul de ZOLK" and strings["FileVersion"] == expected, strings
+assert strings["ProductVersion"] == expected and strings["OriginalFilename"] == "calcul-de-zolk.exe", strings
 assert translations == ["0x040c 0x04b0"], translations
 
 languages, icons = set(), []
@@ -33,4 +35,4 @@ for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
                 data = pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size)
                 icons = [(data[6 + 14 * i], data[6 + 14 * i + 6]) for i in range(data[4])]
 assert sorted(icons) == [(16, 4), (32, 4)], icons  # (size, bits a pixel)
-print(f"PE: version 1.0.0.0, French (0x040C), icons {icons}, languages {sorted(hex(l) for l in languages)}")
+print(f"PE: version {expected}, French (0x040C), icons {icons}, languages {sorted(hex(l) for l in languages)}")
