@@ -7,10 +7,6 @@ scripts/install-deps.sh build
 scripts/build.sh build
 
 program=build/app/calcul-de-zolk
-if [[ ! -x $program ]]; then
-    echo "The window is not built yet; the computation library and its tests are." >&2
-    exit 0
-fi
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
     exec "$program"
 fi
