@@ -23,8 +23,8 @@ QIcon programIcon()
 void setUpApplication(QApplication& application)
 {
     QApplication::setApplicationName(QStringLiteral("calcul-de-zolk"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(zolk::form::kWindowTitle.data(),
-                                                              static_cast<qsizetype>(zolk::form::kWindowTitle.size())));
+    QApplication::setApplicationDisplayName(
+        QString::fromUtf8(zolk::form::kWindowTitle.data(), static_cast<qsizetype>(zolk::form::kWindowTitle.size())));
     QApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(ZOLK_APP_ID));
     QApplication::setWindowIcon(programIcon());
@@ -34,7 +34,7 @@ void setUpApplication(QApplication& application)
     // Qt's own texts (context menus, standard buttons) in French too.
     auto* translator = new QTranslator(&application);
     if (translator->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 }
 

@@ -14,5 +14,5 @@ struct QtArguments {
     QtArguments(int programArgc, char* programArgv[]);
 
     int argc = 1;
-    std::array<char*, 2> argv{};
+    std::array<char*, 2> argv {};
 };

@@ -65,16 +65,16 @@ form::PixelSize neededSize(const QWidget* control)
         // Qt's line edit keeps 2 pixels of margin each side of its text, inside its frame.
         const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
         const QMargins margins = field->textMargins();
-        needed = {field->fontMetrics().horizontalAdvance(field->text()) + 2 * frame + 4 + margins.left()
-                      + margins.right() + 1,
-                  field->minimumSizeHint().height()};
+        needed = { field->fontMetrics().horizontalAdvance(field->text()) + 2 * frame + 4 + margins.left()
+                       + margins.right() + 1,
+                   field->minimumSizeHint().height() };
     }
-    return {needed.width(), needed.height()};
+    return { needed.width(), needed.height() };
 }
 
 QRect toQRect(const form::PixelRect& rect)
 {
-    return {rect.left, rect.top, rect.width, rect.height};
+    return { rect.left, rect.top, rect.width, rect.height };
 }
 
 // Room for the title bar's icon and buttons around the title, in lines of text.
@@ -141,8 +141,9 @@ bool isInput(QEvent::Type type)
 } // namespace
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(toQString(form::kWindowName));
     setWindowTitle(toQString(form::kWindowTitle));
@@ -197,7 +198,7 @@ void Form1::createControls()
 // The whole twip grid grows together, just enough that every text shows whole.
 void Form1::placeControls()
 {
-    std::array<form::PixelSize, form::ControlCount> needed{};
+    std::array<form::PixelSize, form::ControlCount> needed {};
     for (std::size_t i = 0; i < form::ControlCount; ++i)
         needed.at(i) = neededSize(m_controls.at(i));
     // Qt lays out in device-independent pixels, 96 to the inch.
@@ -206,7 +207,7 @@ void Form1::placeControls()
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const QRect box = toQRect(form::toPixels(form::kControls.at(i).twips, scale));
         if (form::kControls.at(i).kind == form::ControlKind::Label)
-            m_controls.at(i)->setGeometry({box.topLeft(), m_controls.at(i)->sizeHint()}); // sized to its caption
+            m_controls.at(i)->setGeometry({ box.topLeft(), m_controls.at(i)->sizeHint() }); // sized to its caption
         else
             m_controls.at(i)->setGeometry(box);
     }
@@ -225,9 +226,8 @@ void Form1::startFind()
     m_utf8A = m_textA.toStdString();
     m_utf8B = m_b->text().toStdString();
     // Posted to this window: if the window goes first, the notice goes with it.
-    m_run = std::make_unique<form::FindRun>(m_utf8A, m_utf8B, [this] {
-        QMetaObject::invokeMethod(this, &Form1::finishFind, Qt::QueuedConnection);
-    });
+    m_run = std::make_unique<form::FindRun>(
+        m_utf8A, m_utf8B, [this] { QMetaObject::invokeMethod(this, &Form1::finishFind, Qt::QueuedConnection); });
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_progressDelay.start();
 }
@@ -358,7 +358,7 @@ void Form1::showFailure(const form::Message& message)
     box->setAccessibleDescription(spoken);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Back to the field at fault, ready to be typed over.
-    QLineEdit* field = qobject_cast<QLineEdit*>(m_controls.at(message.field));
+    auto* field = qobject_cast<QLineEdit*>(m_controls.at(message.field));
     connect(box, &QMessageBox::finished, this, [this, field] {
         activateWindow();
         field->setFocus(Qt::OtherFocusReason);

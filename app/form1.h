@@ -54,7 +54,7 @@ private:
     bool filterWhileFinding(QEvent* event);
 
     // In the order the window creates and holds them, as the layout lists them.
-    std::array<QWidget*, zolk::form::ControlCount> m_controls{};
+    std::array<QWidget*, zolk::form::ControlCount> m_controls {};
     QLineEdit* m_r = nullptr;
     QPushButton* m_trouver = nullptr;
     QLineEdit* m_b = nullptr;

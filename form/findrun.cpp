@@ -11,8 +11,7 @@ FindRun::FindRun(std::string textA, std::string textB, std::function<void()> don
         m_outcome = runFindAction(a, b, std::move(stop), &m_progress);
         done();
     })
-{
-}
+{ }
 
 FindRun::~FindRun()
 {

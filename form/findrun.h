@@ -16,7 +16,7 @@ class FindRun
 {
 public:
     // How long a run goes on before its progress window shows.
-    static constexpr std::chrono::milliseconds kProgressDelay{500};
+    static constexpr std::chrono::milliseconds kProgressDelay { 500 };
 
     // Starts the find action on `textA` and `textB` (UTF-8). `done` is called
     // once, on the run's own thread, when the action has ended in any way;

@@ -15,7 +15,7 @@ int toPixel(int twips, double pixelsPerTwip) noexcept
 
 std::array<ControlIndex, ControlCount> tabOrder() noexcept
 {
-    std::array<ControlIndex, ControlCount> order{};
+    std::array<ControlIndex, ControlCount> order {};
     for (int i = 0; i < ControlCount; ++i)
         order.at(static_cast<std::size_t>(kControls.at(static_cast<std::size_t>(i)).tabPosition))
             = static_cast<ControlIndex>(i);
@@ -27,8 +27,8 @@ double pixelsPerTwip(int dpi, std::span<const PixelSize, ControlCount> needed) n
     double scale = static_cast<double>(dpi) / kTwipsPerInch;
     for (std::size_t i = 0; i < ControlCount; ++i) {
         const TwipRect& box = kControls.at(i).twips;
-        scale = std::max({scale, static_cast<double>(needed[i].width) / box.width,
-                          static_cast<double>(needed[i].height) / box.height});
+        scale = std::max({ scale, static_cast<double>(needed[i].width) / box.width,
+                           static_cast<double>(needed[i].height) / box.height });
     }
     return scale;
 }
@@ -38,13 +38,13 @@ PixelRect toPixels(const TwipRect& twips, double pixelsPerTwip) noexcept
     // Edges rounded, not sizes: neighbours never overlap nor drift apart.
     const int left = toPixel(twips.left, pixelsPerTwip);
     const int top = toPixel(twips.top, pixelsPerTwip);
-    return {left, top, toPixel(twips.left + twips.width, pixelsPerTwip) - left,
-            toPixel(twips.top + twips.height, pixelsPerTwip) - top};
+    return { left, top, toPixel(twips.left + twips.width, pixelsPerTwip) - left,
+             toPixel(twips.top + twips.height, pixelsPerTwip) - top };
 }
 
 PixelSize clientPixels(double pixelsPerTwip) noexcept
 {
-    return {toPixel(kClientWidthTwips, pixelsPerTwip), toPixel(kClientHeightTwips, pixelsPerTwip)};
+    return { toPixel(kClientWidthTwips, pixelsPerTwip), toPixel(kClientHeightTwips, pixelsPerTwip) };
 }
 
 } // namespace zolk::form

@@ -14,9 +14,9 @@ inline constexpr std::string_view kWindowName = "Form1";
 inline constexpr std::string_view kWindowTitle = "Calcul de ZOLK";
 
 enum class ControlKind : std::uint8_t {
-    TextField,  // single line, editable, no length limit
+    TextField, // single line, editable, no length limit
     PushButton, // "&" marks the access key
-    Label,      // sizes itself to its caption
+    Label, // sizes itself to its caption
 };
 
 struct TwipRect {
@@ -31,20 +31,20 @@ struct ControlSpec {
     ControlKind kind;
     TwipRect twips;
     std::string_view text; // UTF-8: initial text or caption
-    int tabPosition;       // the order Tab moves the focus in; a label holds one but takes no focus
+    int tabPosition; // the order Tab moves the focus in; a label holds one but takes no focus
     std::string_view accessibleName;
 };
 
 // Indices into kControls, in the order the window creates and holds them.
 enum ControlIndex : std::uint8_t { ControlR, ControlTrouver, ControlB, ControlA, ControlLabel1, ControlCount };
 
-inline constexpr std::array<ControlSpec, ControlCount> kControls{{
-    {"r", ControlKind::TextField, {1969, 600, 1215, 285}, "Résultat", 4, "Résultat"},
-    {"Trouver", ControlKind::PushButton, {2633, 75, 1215, 375}, "&Trouver", 2, "Trouver"},
-    {"b", ControlKind::TextField, {1313, 120, 1215, 285}, "ZOLK 2", 1, "Second nombre"},
-    {"a", ControlKind::TextField, {113, 120, 1095, 285}, "ZOLK 1", 0, "Premier nombre"},
-    {"Label1", ControlKind::Label, {776, 645, 1020, 195}, "Le ZOLK est :", 3, "Le ZOLK est :"},
-}};
+inline constexpr std::array<ControlSpec, ControlCount> kControls { {
+    { "r", ControlKind::TextField, { 1969, 600, 1215, 285 }, "Résultat", 4, "Résultat" },
+    { "Trouver", ControlKind::PushButton, { 2633, 75, 1215, 375 }, "&Trouver", 2, "Trouver" },
+    { "b", ControlKind::TextField, { 1313, 120, 1215, 285 }, "ZOLK 2", 1, "Second nombre" },
+    { "a", ControlKind::TextField, { 113, 120, 1095, 285 }, "ZOLK 1", 0, "Premier nombre" },
+    { "Label1", ControlKind::Label, { 776, 645, 1020, 195 }, "Le ZOLK est :", 3, "Le ZOLK est :" },
+} };
 
 inline constexpr int kClientWidthTwips = 3960;
 inline constexpr int kClientHeightTwips = 1080;

@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::size_t kQuotedEnds = 30; // characters kept at each end of a long text
 constexpr char32_t kReplacement = U'\uFFFD';
-constexpr std::string_view kIsolateStart = "\u2068";
-constexpr std::string_view kIsolateEnd = "\u2069";
+// U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, in UTF-8.
+// The isolate opened here is closed by kIsolateEnd around every quote.
+constexpr std::string_view kIsolateStart = "\xE2\x81\xA8"; // NOLINT(misc-misleading-bidirectional)
+constexpr std::string_view kIsolateEnd = "\xE2\x81\xA9";
 
 // Decodes one UTF-8 character at `text[at]`; an ill-formed sequence is one
 // U+FFFD a byte, as the sequence's bytes cannot be trusted to belong together.
@@ -47,7 +49,7 @@ char32_t decodeAt(std::string_view text, std::size_t& at) noexcept
         }
         c = (c << 6) | (next & 0x3Fu);
     }
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    constexpr char32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
     if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
         ++at;
         return kReplacement;
@@ -115,7 +117,8 @@ ControlIndex fieldOf(FindOperand operand) noexcept
 Message failureMessage(const FindOutcome& outcome, std::string_view culprit)
 {
     const auto message = [&](std::string_view headline, std::string detail) {
-        return Message{std::string(kWindowTitle), std::string(headline), std::move(detail), fieldOf(outcome.operand)};
+        return Message { std::string(kWindowTitle), std::string(headline), std::move(detail),
+                         fieldOf(outcome.operand) };
     };
     switch (outcome.status) {
     case FindStatus::TypeMismatch:
@@ -126,8 +129,9 @@ Message failureMessage(const FindOutcome& outcome, std::string_view culprit)
         // A computed value reaches zero only when a text with more than 15
         // significant digits was compared with a value read at 15 digits.
         if (outcome.operand == FindOperand::Computed)
-            return message("Calcul impossible", "Les nombres ont trop de chiffres significatifs pour être "
-                                                "comparés exactement (15 au plus).");
+            return message("Calcul impossible",
+                           "Les nombres ont trop de chiffres significatifs pour être "
+                           "comparés exactement (15 au plus).");
         return message("Calcul impossible", "Les deux nombres doivent être strictement positifs.");
     case FindStatus::TooFarApart:
         return message("Calcul impossible", "Les deux nombres sont trop éloignés l'un de l'autre.");
@@ -176,7 +180,7 @@ std::string withoutIsolates(std::string_view text)
     std::string result;
     result.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t next = std::min({text.find(kIsolateStart, at), text.find(kIsolateEnd, at), text.size()});
+        const std::size_t next = std::min({ text.find(kIsolateStart, at), text.find(kIsolateEnd, at), text.size() });
         result.append(text.substr(at, next - at));
         at = next == text.size() ? next : next + kIsolateStart.size();
     }
@@ -187,16 +191,16 @@ PressOutcome pressOutcome(const FindOutcome& outcome, std::string_view textA, st
 {
     switch (outcome.status) {
     case FindStatus::Found:
-        return {PressOutcome::Kind::Result, outcome.operand == FindOperand::A, outcome.text, {}};
+        return { PressOutcome::Kind::Result, outcome.operand == FindOperand::A, outcome.text, {} };
     case FindStatus::Stopped:
         return {};
     default:
         break;
     }
     const std::string_view culprit = outcome.operand == FindOperand::A ? textA
-        : outcome.operand == FindOperand::B                           ? textB
-                                                                      : std::string_view();
-    return {PressOutcome::Kind::Failure, false, {}, failureMessage(outcome, culprit)};
+        : outcome.operand == FindOperand::B                            ? textB
+                                                                       : std::string_view();
+    return { PressOutcome::Kind::Failure, false, {}, failureMessage(outcome, culprit) };
 }
 
 } // namespace zolk::form

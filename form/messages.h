@@ -13,13 +13,13 @@ namespace zolk::form {
 struct Message {
     std::string title;
     std::string headline; // the first line, what went wrong
-    std::string detail;   // the second line, why; may hold a quoted user text
+    std::string detail; // the second line, why; may hold a quoted user text
     ControlIndex field = ControlA; // the field at fault: the focus goes there afterwards
 };
 
 struct PressOutcome {
     enum class Kind : std::uint8_t {
-        Result,  // r gets a new text
+        Result, // r gets a new text
         Failure, // r keeps its text and `message` is shown
         Nothing, // the run was stopped: nothing changes
     };

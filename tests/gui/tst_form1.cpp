@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QProgressBar>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,8 +59,7 @@ private slots:
 
     // Ends the slots: Qt Test would run every private slot as a test.
 private: // NOLINT(readability-redundant-access-specifiers)
-    template<typename T>
-    T* child(const char* name) const
+    template<typename T> T* child(const char* name) const
     {
         auto* widget = m_form->findChild<T*>(QString::fromLatin1(name));
         if (!widget)
@@ -192,7 +191,7 @@ void TestForm1::startState()
         if (object->isWidgetType())
             names << object->objectName();
     }
-    QCOMPARE(names, QStringList({"r", "Trouver", "b", "a", "Label1"}));
+    QCOMPARE(names, QStringList({ "r", "Trouver", "b", "a", "Label1" }));
 
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
@@ -206,7 +205,7 @@ void TestForm1::startState()
     auto* trouver = child<QPushButton>("Trouver");
     QVERIFY(!trouver->isDefault());
     QVERIFY(!trouver->autoDefault());
-    for (const char* name : {"a", "b", "r"}) {
+    for (const char* name : { "a", "b", "r" }) {
         QVERIFY(!field(name)->isReadOnly());
         QVERIFY2(field(name)->maxLength() > 1'000'000, name);
     }
@@ -233,7 +232,7 @@ void TestForm1::startLayoutShowsEveryTextWhole()
     }
 
     // Nothing clipped: every text fits its control, and the label stops short of r.
-    for (const char* name : {"a", "b", "r"}) {
+    for (const char* name : { "a", "b", "r" }) {
         QLineEdit* edit = field(name);
         QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) + 8 <= edit->width(), name);
         QVERIFY2(edit->minimumSizeHint().height() <= edit->height(), name);
@@ -263,7 +262,7 @@ void TestForm1::tabOrder()
         while ((widget->focusPolicy() & Qt::TabFocus) == 0)
             widget = widget->nextInFocusChain();
     }
-    QCOMPARE(order, QStringList({"a", "b", "Trouver", "r"}));
+    QCOMPARE(order, QStringList({ "a", "b", "Trouver", "r" }));
     QCOMPARE(child<QLabel>("Label1")->focusPolicy(), Qt::NoFocus);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -277,19 +276,58 @@ void TestForm1::presses_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("r");
 
-    QTest::newRow("start texts") << "ZOLK 1" << "ZOLK 2" << "alt+t" << "ZOLK 1";
-    QTest::newRow("12 18") << "12" << "18" << "alt+t" << "6";
-    QTest::newRow("12 18 click") << "12" << "18" << "click" << "6";
-    QTest::newRow("12 18 space") << "12" << "18" << "space" << "6";
-    QTest::newRow("4 12") << "4" << "12" << "alt+t" << "4";
-    QTest::newRow("12.0 12") << "12.0" << "12" << "click" << "12.0";
-    QTest::newRow("012 12") << "012" << "12" << "click" << "012";
-    QTest::newRow("12abc 12") << "12abc" << "12" << "click" << "12abc";
-    QTest::newRow("both empty") << "" << "" << "click" << "";
-    QTest::newRow("-4 -4") << "-4" << "-4" << "click" << "-4";
-    QTest::newRow("1 100") << "1" << "100" << "click" << "1";
-    QTest::newRow("0.3 0.1") << "0.3" << "0.1" << "click" << "0.1";
-    QTest::newRow("accented equal texts") << "é" << "à" << "click" << "é";
+    QTest::newRow("start texts") << "ZOLK 1"
+                                 << "ZOLK 2"
+                                 << "alt+t"
+                                 << "ZOLK 1";
+    QTest::newRow("12 18") << "12"
+                           << "18"
+                           << "alt+t"
+                           << "6";
+    QTest::newRow("12 18 click") << "12"
+                                 << "18"
+                                 << "click"
+                                 << "6";
+    QTest::newRow("12 18 space") << "12"
+                                 << "18"
+                                 << "space"
+                                 << "6";
+    QTest::newRow("4 12") << "4"
+                          << "12"
+                          << "alt+t"
+                          << "4";
+    QTest::newRow("12.0 12") << "12.0"
+                             << "12"
+                             << "click"
+                             << "12.0";
+    QTest::newRow("012 12") << "012"
+                            << "12"
+                            << "click"
+                            << "012";
+    QTest::newRow("12abc 12") << "12abc"
+                              << "12"
+                              << "click"
+                              << "12abc";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "click"
+                                << "";
+    QTest::newRow("-4 -4") << "-4"
+                           << "-4"
+                           << "click"
+                           << "-4";
+    QTest::newRow("1 100") << "1"
+                           << "100"
+                           << "click"
+                           << "1";
+    QTest::newRow("0.3 0.1") << "0.3"
+                             << "0.1"
+                             << "click"
+                             << "0.1";
+    QTest::newRow("accented equal texts") << "é"
+                                          << "à"
+                                          << "click"
+                                          << "é";
 }
 
 void TestForm1::presses()
@@ -313,14 +351,38 @@ void TestForm1::failures_data()
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("detail");
 
-    QTest::newRow("12abc 18") << "12abc" << "18" << "Incompatibilité de type" << "12abc";
-    QTest::newRow("abc 5") << "abc" << "5" << "Incompatibilité de type" << "abc";
-    QTest::newRow("2,5 5") << "2,5" << "5" << "Incompatibilité de type" << "séparateur décimal";
-    QTest::newRow("1E400 5") << "1E400" << "5" << "Dépassement de capacité" << "1E400";
-    QTest::newRow("0 5") << "0" << "5" << "Calcul impossible" << "strictement positifs";
-    QTest::newRow("-4 6") << "-4" << "6" << "Calcul impossible" << "strictement positifs";
-    QTest::newRow("1E20 1") << "1E20" << "1" << "Calcul impossible" << "trop éloignés";
-    QTest::newRow("markup") << "<b>1</b>" << "5" << "Incompatibilité de type" << "<b>1</b>";
+    QTest::newRow("12abc 18") << "12abc"
+                              << "18"
+                              << "Incompatibilité de type"
+                              << "12abc";
+    QTest::newRow("abc 5") << "abc"
+                           << "5"
+                           << "Incompatibilité de type"
+                           << "abc";
+    QTest::newRow("2,5 5") << "2,5"
+                           << "5"
+                           << "Incompatibilité de type"
+                           << "séparateur décimal";
+    QTest::newRow("1E400 5") << "1E400"
+                             << "5"
+                             << "Dépassement de capacité"
+                             << "1E400";
+    QTest::newRow("0 5") << "0"
+                         << "5"
+                         << "Calcul impossible"
+                         << "strictement positifs";
+    QTest::newRow("-4 6") << "-4"
+                          << "6"
+                          << "Calcul impossible"
+                          << "strictement positifs";
+    QTest::newRow("1E20 1") << "1E20"
+                            << "1"
+                            << "Calcul impossible"
+                            << "trop éloignés";
+    QTest::newRow("markup") << "<b>1</b>"
+                            << "5"
+                            << "Incompatibilité de type"
+                            << "<b>1</b>";
     QTest::newRow("beyond 15 digits") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0') << "Calcul impossible"
                                       << "chiffres significatifs";
 }
@@ -374,43 +436,93 @@ void TestForm1::hostileInput_data()
     const QString megabyteOfLetters(1'000'000, u'x');
     const QString nul(QChar(0));
 
-    QTest::newRow("1 MB of digits in a") << megabyteOfDigits << "5" << "" << overflow;
+    QTest::newRow("1 MB of digits in a") << megabyteOfDigits << "5"
+                                         << "" << overflow;
     QTest::newRow("1 MB of digits in b") << "5" << megabyteOfDigits << "" << overflow;
     QTest::newRow("1 MB of digits in both") << megabyteOfDigits << megabyteOfDigits << megabyteOfDigits << "";
-    QTest::newRow("1 MB of letters in a") << megabyteOfLetters << "5" << "" << mismatch;
-    QTest::newRow("1 MB of letters in both") << megabyteOfLetters << megabyteOfLetters + u'y' << megabyteOfLetters << "";
-    QTest::newRow("embedded NUL") << "12" + nul + "34" << "6" << "" << mismatch;
+    QTest::newRow("1 MB of letters in a") << megabyteOfLetters << "5"
+                                          << "" << mismatch;
+    QTest::newRow("1 MB of letters in both")
+        << megabyteOfLetters << megabyteOfLetters + u'y' << megabyteOfLetters << "";
+    QTest::newRow("embedded NUL") << "12" + nul + "34"
+                                  << "6"
+                                  << "" << mismatch;
     QTest::newRow("NULs only") << nul + nul << "abc" << nul + nul << "";
-    QTest::newRow("escape sequence") << "\x1b[31m12" << "5" << "" << mismatch;
-    QTest::newRow("tab inside") << "1\t2" << "12" << "1\t2" << "";
-    QTest::newRow("bell and backspace") << "\a\b" << "7" << "" << mismatch;
-    QTest::newRow("Arabic-Indic digits") << "١٢" << "6" << "" << mismatch;
-    QTest::newRow("Arabic-Indic digits both") << "١٢" << "٦" << "١٢" << "";
-    QTest::newRow("full-width digits") << "１２" << "6" << "" << mismatch;
-    QTest::newRow("no-break space thousands") << "1\u00a0234,5" << "5" << "" << mismatch;
-    QTest::newRow("narrow no-break space thousands") << "1\u202f234" << "1" << "1\u202f234" << "";
-    QTest::newRow("emoji") << "😀" << "5" << "" << mismatch;
-    QTest::newRow("emoji both") << "😀" << "🙂" << "😀" << "";
-    QTest::newRow("emoji after a number") << "12😀" << "12" << "12😀" << "";
-    QTest::newRow("right-to-left") << "مرحبا" << "שלום" << "مرحبا" << "";
-    QTest::newRow("right-to-left after a number") << "12 مرحبا" << "18" << "" << mismatch;
-    QTest::newRow("bidi override") << QChar(0x202e) + QStringLiteral("21") << "12" << "" << mismatch;
-    QTest::newRow("largest double") << "1.7976931348623157E308" << "1.7976931348623157E308"
-                                    << "1.7976931348623157E308" << "";
-    QTest::newRow("largest double and 1") << "1.7976931348623157E308" << "1" << "" << impossible;
-    QTest::newRow("past the largest double") << "1.8E308" << "1" << "" << overflow;
-    QTest::newRow("smallest subnormals") << "4.9406564584124654E-324" << "9.8813129168249309E-324"
-                                         << "4.9406564584124654E-324" << "";
-    QTest::newRow("below the subnormals") << "1E-400" << "5" << "" << impossible;
-    QTest::newRow("&H and 40 hex digits") << "&H" + QString(40, u'F') << "&H" + QString(40, u'F')
-                                          << "&H" + QString(40, u'F') << "";
+    QTest::newRow("escape sequence") << "\x1b[31m12"
+                                     << "5"
+                                     << "" << mismatch;
+    QTest::newRow("tab inside") << "1\t2"
+                                << "12"
+                                << "1\t2"
+                                << "";
+    QTest::newRow("bell and backspace") << "\a\b"
+                                        << "7"
+                                        << "" << mismatch;
+    QTest::newRow("Arabic-Indic digits") << "١٢"
+                                         << "6"
+                                         << "" << mismatch;
+    QTest::newRow("Arabic-Indic digits both") << "١٢"
+                                              << "٦"
+                                              << "١٢"
+                                              << "";
+    QTest::newRow("full-width digits") << "１２"
+                                       << "6"
+                                       << "" << mismatch;
+    QTest::newRow("no-break space thousands") << "1\u00a0234,5"
+                                              << "5"
+                                              << "" << mismatch;
+    QTest::newRow("narrow no-break space thousands") << "1\u202f234"
+                                                     << "1"
+                                                     << "1\u202f234"
+                                                     << "";
+    QTest::newRow("emoji") << "😀"
+                           << "5"
+                           << "" << mismatch;
+    QTest::newRow("emoji both") << "😀"
+                                << "🙂"
+                                << "😀"
+                                << "";
+    QTest::newRow("emoji after a number") << "12😀"
+                                          << "12"
+                                          << "12😀"
+                                          << "";
+    QTest::newRow("right-to-left") << "مرحبا"
+                                   << "שלום"
+                                   << "مرحبا"
+                                   << "";
+    QTest::newRow("right-to-left after a number") << "12 مرحبا"
+                                                  << "18"
+                                                  << "" << mismatch;
+    QTest::newRow("bidi override") << QChar(0x202e) + QStringLiteral("21") << "12"
+                                   << "" << mismatch;
+    QTest::newRow("largest double") << "1.7976931348623157E308"
+                                    << "1.7976931348623157E308"
+                                    << "1.7976931348623157E308"
+                                    << "";
+    QTest::newRow("largest double and 1") << "1.7976931348623157E308"
+                                          << "1"
+                                          << "" << impossible;
+    QTest::newRow("past the largest double") << "1.8E308"
+                                             << "1"
+                                             << "" << overflow;
+    QTest::newRow("smallest subnormals") << "4.9406564584124654E-324"
+                                         << "9.8813129168249309E-324"
+                                         << "4.9406564584124654E-324"
+                                         << "";
+    QTest::newRow("below the subnormals") << "1E-400"
+                                          << "5"
+                                          << "" << impossible;
+    QTest::newRow("&H and 40 hex digits")
+        << "&H" + QString(40, u'F') << "&H" + QString(40, u'F') << "&H" + QString(40, u'F') << "";
     // 2^159 and 2^156 subtract exactly, but the last difference reads at
     // 15 digits, below the text's exact reading: the loop cannot end.
-    QTest::newRow("&H 40 digits, 8 to 1") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0') << ""
-                                          << impossible;
+    QTest::newRow("&H 40 digits, 8 to 1") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0') << "" << impossible;
     QTest::newRow("&H 10 digits, 8 to 1") << "&H8" + QString(9, u'0') << "&H1" + QString(9, u'0') << "68719476736"
                                           << "";
-    QTest::newRow("10^9 passes, whole") << "1" << "1000000001" << "1" << "";
+    QTest::newRow("10^9 passes, whole") << "1"
+                                        << "1000000001"
+                                        << "1"
+                                        << "";
 }
 
 void TestForm1::hostileInput()
@@ -444,7 +556,7 @@ void TestForm1::enterAndEscapeDoNothing()
 {
     type("a", QStringLiteral("12"));
     type("b", QStringLiteral("18"));
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
         QTest::keyClick(field("b"), key);
         QVERIFY(!m_form->isFinding());
         QCOMPARE(field("r")->text(), "Résultat");
@@ -548,10 +660,14 @@ void TestForm1::messageShowsTitleAndLinesWhole_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
-    QTest::newRow("0 5") << "0" << "5";
-    QTest::newRow("1E20 3") << "1E20" << "3";
-    QTest::newRow("2,5 5") << "2,5" << "5";
-    QTest::newRow("beyond 15 digits") << "2.0000000000000004" << "1.0000000000000002";
+    QTest::newRow("0 5") << "0"
+                         << "5";
+    QTest::newRow("1E20 3") << "1E20"
+                            << "3";
+    QTest::newRow("2,5 5") << "2,5"
+                           << "5";
+    QTest::newRow("beyond 15 digits") << "2.0000000000000004"
+                                      << "1.0000000000000002";
 }
 
 void TestForm1::messageShowsTitleAndLinesWhole()
@@ -588,14 +704,30 @@ void TestForm1::focusGoesToTheFieldAtFault_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("field");
-    QTest::newRow("a not a number") << "12abc" << "18" << "a";
-    QTest::newRow("b not a number") << "18" << "12abc" << "b";
-    QTest::newRow("a overflows") << "1E400" << "5" << "a";
-    QTest::newRow("b overflows") << "5" << "-1E400" << "b";
-    QTest::newRow("a zero") << "0" << "5" << "a";
-    QTest::newRow("b negative") << "5" << "-4" << "b";
-    QTest::newRow("too far apart") << "1" << "1E20" << "a";
-    QTest::newRow("computed zero") << "2.0000000000000004" << "1.0000000000000002" << "a";
+    QTest::newRow("a not a number") << "12abc"
+                                    << "18"
+                                    << "a";
+    QTest::newRow("b not a number") << "18"
+                                    << "12abc"
+                                    << "b";
+    QTest::newRow("a overflows") << "1E400"
+                                 << "5"
+                                 << "a";
+    QTest::newRow("b overflows") << "5"
+                                 << "-1E400"
+                                 << "b";
+    QTest::newRow("a zero") << "0"
+                            << "5"
+                            << "a";
+    QTest::newRow("b negative") << "5"
+                                << "-4"
+                                << "b";
+    QTest::newRow("too far apart") << "1"
+                                   << "1E20"
+                                   << "a";
+    QTest::newRow("computed zero") << "2.0000000000000004"
+                                   << "1.0000000000000002"
+                                   << "a";
 }
 
 void TestForm1::focusGoesToTheFieldAtFault()
@@ -617,7 +749,7 @@ void TestForm1::focusGoesToTheFieldAtFault()
 
 void TestForm1::enterOnTheFocusedButtonPresses()
 {
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
         type("a", QStringLiteral("12"));
         type("b", QStringLiteral("18"));
         field("r")->setText(QStringLiteral("avant"));
@@ -638,8 +770,14 @@ void TestForm1::longResultShowsItsStart_data()
     QTest::addColumn<QString>("r");
     QTest::addColumn<QString>("toolTip");
     const QString digits(1'000'000, u'7');
-    QTest::newRow("13 digits") << "1234567890123" << "2469135780246" << "1234567890123" << "1234567890123";
-    QTest::newRow("short") << "12" << "18" << "6" << "";
+    QTest::newRow("13 digits") << "1234567890123"
+                               << "2469135780246"
+                               << "1234567890123"
+                               << "1234567890123";
+    QTest::newRow("short") << "12"
+                           << "18"
+                           << "6"
+                           << "";
     QTest::newRow("1 MB") << digits << digits << digits << QString(150, u'7') + u'…' + QString(150, u'7');
 }
 
@@ -689,7 +827,8 @@ void TestForm1::progressDialogLeavesTheTitleBarFree()
     startPress(QStringLiteral("alt+t"));
     QProgressDialog* dialog = shownProgressDialog();
     QVERIFY(dialog);
-    const QRect titleBar(m_form->frameGeometry().topLeft(), QPoint(m_form->frameGeometry().right(), m_form->geometry().top()));
+    const QRect titleBar(m_form->frameGeometry().topLeft(),
+                         QPoint(m_form->frameGeometry().right(), m_form->geometry().top()));
     QVERIFY2(!dialog->frameGeometry().intersects(titleBar) && dialog->frameGeometry().top() >= m_form->geometry().top(),
              qPrintable(QStringLiteral("dialog at y %1, window client at y %2")
                             .arg(dialog->frameGeometry().top())

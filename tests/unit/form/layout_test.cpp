@@ -38,12 +38,12 @@ TEST(Layout, headerExamples)
         std::istringstream words(input);
         int dpi = 0;
         words >> dpi;
-        std::array<PixelSize, ControlCount> needed{};
+        std::array<PixelSize, ControlCount> needed {};
         for (std::string need; words >> need;) {
             const auto colon = need.find(':');
             const auto x = need.find('x');
             needed.at(indexOf(need.substr(0, colon)))
-                = {std::stoi(need.substr(colon + 1, x - colon - 1)), std::stoi(need.substr(x + 1))};
+                = { std::stoi(need.substr(colon + 1, x - colon - 1)), std::stoi(need.substr(x + 1)) };
         }
         const double expectedValue = std::stod(expected);
         EXPECT_NEAR(pixelsPerTwip(dpi, needed), expectedValue, expectedValue * 1e-5) << input;
@@ -52,14 +52,14 @@ TEST(Layout, headerExamples)
 
 TEST(Layout, controlsNamedAsTheWindowHoldsThem)
 {
-    const std::array<std::string_view, ControlCount> names{"r", "Trouver", "b", "a", "Label1"};
+    const std::array<std::string_view, ControlCount> names { "r", "Trouver", "b", "a", "Label1" };
     for (std::size_t i = 0; i < ControlCount; ++i)
         EXPECT_EQ(kControls.at(i).name, names.at(i));
 }
 
 TEST(Layout, tabOrderIsABTrouverLabelR)
 {
-    EXPECT_EQ(tabOrder(), (std::array{ControlA, ControlB, ControlTrouver, ControlLabel1, ControlR}));
+    EXPECT_EQ(tabOrder(), (std::array { ControlA, ControlB, ControlTrouver, ControlLabel1, ControlR }));
 }
 
 TEST(Layout, controlsFitTheClientAreaAndNeverOverlap)
@@ -80,8 +80,8 @@ TEST(Layout, twoRowsLeftToRight)
     EXPECT_LT(twips(ControlA).left, twips(ControlB).left);
     EXPECT_LT(twips(ControlB).left, twips(ControlTrouver).left);
     EXPECT_LT(twips(ControlLabel1).left, twips(ControlR).left);
-    for (const ControlIndex top : {ControlA, ControlB, ControlTrouver})
-        for (const ControlIndex bottom : {ControlLabel1, ControlR})
+    for (const ControlIndex top : { ControlA, ControlB, ControlTrouver })
+        for (const ControlIndex bottom : { ControlLabel1, ControlR })
             EXPECT_LE(twips(top).top + twips(top).height, twips(bottom).top);
 }
 
@@ -89,7 +89,7 @@ TEST(Layout, twoRowsLeftToRight)
 TEST(Layout, pixelsKeepTheGridWholeAtEveryScale)
 {
     for (int dpi = 72; dpi <= 480; dpi += 3) {
-        const double scale = pixelsPerTwip(dpi, std::array<PixelSize, ControlCount>{});
+        const double scale = pixelsPerTwip(dpi, std::array<PixelSize, ControlCount> {});
         const PixelSize client = clientPixels(scale);
         for (std::size_t i = 0; i < ControlCount; ++i) {
             const PixelRect one = toPixels(kControls.at(i).twips, scale);
@@ -97,8 +97,8 @@ TEST(Layout, pixelsKeepTheGridWholeAtEveryScale)
             EXPECT_GT(one.width, 0);
             for (std::size_t j = i + 1; j < ControlCount; ++j) {
                 const PixelRect other = toPixels(kControls.at(j).twips, scale);
-                EXPECT_FALSE(overlap({one.left, one.top, one.width, one.height},
-                                     {other.left, other.top, other.width, other.height}))
+                EXPECT_FALSE(overlap({ one.left, one.top, one.width, one.height },
+                                     { other.left, other.top, other.width, other.height }))
                     << kControls.at(i).name << " " << kControls.at(j).name << " at " << dpi;
             }
         }
@@ -107,9 +107,9 @@ TEST(Layout, pixelsKeepTheGridWholeAtEveryScale)
 
 TEST(Layout, scalesUpForTheNeediestControlOnly)
 {
-    std::array<PixelSize, ControlCount> needed{};
-    needed[ControlA] = {200, 19};   // a needs far more than its 1095 twips
-    needed[ControlTrouver] = {90, 25};
+    std::array<PixelSize, ControlCount> needed {};
+    needed[ControlA] = { 200, 19 }; // a needs far more than its 1095 twips
+    needed[ControlTrouver] = { 90, 25 };
     const double scale = pixelsPerTwip(96, needed);
     EXPECT_DOUBLE_EQ(scale, 200.0 / 1095);
     EXPECT_GE(toPixels(kControls[ControlA].twips, scale).width, 199);

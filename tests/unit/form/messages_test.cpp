@@ -9,10 +9,14 @@ using namespace zolk::form;
 
 namespace {
 
-// What the user sees around a quoted text: « ⁨TEXT⁩ ».
+// U+2068 and U+2069, which isolate a quoted text's direction, in UTF-8.
+constexpr std::string_view kOpen = "\xE2\x81\xA8"; // NOLINT(misc-misleading-bidirectional): closed by kClose
+constexpr std::string_view kClose = "\xE2\x81\xA9";
+
+// What the user sees around a quoted text.
 std::string quoted(const std::string& shown)
 {
-    return "« \u2068" + shown + "\u2069 »";
+    return "« " + std::string(kOpen) + shown + std::string(kClose) + " »";
 }
 
 PressOutcome press(const std::string& a, const std::string& b)
@@ -30,12 +34,9 @@ struct ResultRow {
 TEST(PressOutcome, resultsSayWhetherTheyAreAsOwnText)
 {
     const ResultRow rows[] = {
-        {"12", "18", false, "6"},
-        {"4", "12", true, "4"},
-        {"12.0", "12", true, "12.0"},
-        {"ZOLK 1", "ZOLK 2", true, "ZOLK 1"},
-        {"", "", true, ""},
-        {"0.3", "0.1", false, "0.1"},
+        { "12", "18", false, "6" },     { "4", "12", true, "4" },
+        { "12.0", "12", true, "12.0" }, { "ZOLK 1", "ZOLK 2", true, "ZOLK 1" },
+        { "", "", true, "" },           { "0.3", "0.1", false, "0.1" },
     };
     for (const auto& row : rows) {
         const PressOutcome outcome = press(row.a, row.b);
@@ -56,19 +57,19 @@ struct FailureRow {
 TEST(PressOutcome, failuresExplainAndPointAtTheField)
 {
     const FailureRow rows[] = {
-        {"12abc", "18", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.", ControlA},
-        {"18", "12abc", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.", ControlB},
-        {"2,5", "5", "Incompatibilité de type",
-         quoted("2,5") + " n'est pas un nombre.\nLe séparateur décimal est le point : écrivez " + quoted("2.5") + ".",
-         ControlA},
-        {"1,2,3", "5", "Incompatibilité de type", quoted("1,2,3") + " n'est pas un nombre.", ControlA},
-        {"1E400", "5", "Dépassement de capacité", quoted("1E400") + " dépasse les limites des nombres.", ControlA},
-        {"5", "-1E400", "Dépassement de capacité", quoted("-1E400") + " dépasse les limites des nombres.", ControlB},
-        {"0", "5", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlA},
-        {"5", "-4", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlB},
-        {"2.0000000000000004", "1.0000000000000002", "Calcul impossible",
-         "Les nombres ont trop de chiffres significatifs pour être comparés exactement (15 au plus).", ControlA},
-        {"1", "1E20", "Calcul impossible", "Les deux nombres sont trop éloignés l'un de l'autre.", ControlA},
+        { "12abc", "18", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.", ControlA },
+        { "18", "12abc", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.", ControlB },
+        { "2,5", "5", "Incompatibilité de type",
+          quoted("2,5") + " n'est pas un nombre.\nLe séparateur décimal est le point : écrivez " + quoted("2.5") + ".",
+          ControlA },
+        { "1,2,3", "5", "Incompatibilité de type", quoted("1,2,3") + " n'est pas un nombre.", ControlA },
+        { "1E400", "5", "Dépassement de capacité", quoted("1E400") + " dépasse les limites des nombres.", ControlA },
+        { "5", "-1E400", "Dépassement de capacité", quoted("-1E400") + " dépasse les limites des nombres.", ControlB },
+        { "0", "5", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlA },
+        { "5", "-4", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlB },
+        { "2.0000000000000004", "1.0000000000000002", "Calcul impossible",
+          "Les nombres ont trop de chiffres significatifs pour être comparés exactement (15 au plus).", ControlA },
+        { "1", "1E20", "Calcul impossible", "Les deux nombres sont trop éloignés l'un de l'autre.", ControlA },
     };
     for (const auto& row : rows) {
         const PressOutcome outcome = press(row.a, row.b);
@@ -96,22 +97,22 @@ TEST(QuotedText, showsOneSafeLine)
 {
     const std::string a29(29, 'a');
     const QuoteRow rows[] = {
-        {"plain", "abc", "abc"},
-        {"empty", "", ""},
-        {"tab and newline", "a\tb\nc\r", "a b c "},
-        {"NUL and bell", std::string("a\0b\a", 4), "a\uFFFDb\uFFFD"},
-        {"escape and C1 control", "\x1b[1m\u0085", "\uFFFD[1m\uFFFD"},
-        {"markup stays text", "<b>x</b>", "<b>x</b>"},
-        {"accents", "é à ü", "é à ü"},
-        {"long", std::string(100, '9'), std::string(30, '9') + "…" + std::string(30, '9')},
-        {"61 characters stay whole", std::string(61, '7'), std::string(61, '7')},
-        {"emoji at the cuts", a29 + "😀" + std::string(40, 'b') + "😀" + std::string(29, 'c'),
-         a29 + "😀…😀" + std::string(29, 'c')},
-        {"stray continuation byte", "1\x80", "1\uFFFD"},
-        {"cut-off sequence", "1\xE2\x82", "1\uFFFD\uFFFD"},
-        {"overlong slash", "\xC0\xAF", "\uFFFD\uFFFD"},
-        {"encoded surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        { "plain", "abc", "abc" },
+        { "empty", "", "" },
+        { "tab and newline", "a\tb\nc\r", "a b c " },
+        { "NUL and bell", std::string("a\0b\a", 4), "a\uFFFDb\uFFFD" },
+        { "escape and C1 control", "\x1b[1m\u0085", "\uFFFD[1m\uFFFD" },
+        { "markup stays text", "<b>x</b>", "<b>x</b>" },
+        { "accents", "é à ü", "é à ü" },
+        { "long", std::string(100, '9'), std::string(30, '9') + "…" + std::string(30, '9') },
+        { "61 characters stay whole", std::string(61, '7'), std::string(61, '7') },
+        { "emoji at the cuts", a29 + "😀" + std::string(40, 'b') + "😀" + std::string(29, 'c'),
+          a29 + "😀…😀" + std::string(29, 'c') },
+        { "stray continuation byte", "1\x80", "1\uFFFD" },
+        { "cut-off sequence", "1\xE2\x82", "1\uFFFD\uFFFD" },
+        { "overlong slash", "\xC0\xAF", "\uFFFD\uFFFD" },
+        { "encoded surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD" },
+        { "beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD" },
     };
     for (const auto& row : rows)
         EXPECT_EQ(quotedText(row.text), quoted(row.shown)) << row.name;
@@ -132,14 +133,14 @@ struct ElisionRow {
 TEST(ElidedMiddle, keepsBothEndsWholeCharacters)
 {
     const ElisionRow rows[] = {
-        {"short", "abc", 1, "abc"},
-        {"exactly 2n+1", "abcde", 2, "abcde"},
-        {"one more", "abcdef", 2, "ab…ef"},
-        {"no ends", "abc", 0, "…"},
-        {"empty", "", 3, ""},
-        {"accents count once", "éééééé", 2, "éé…éé"},
-        {"emoji count once", "😀😀😀😀😀😀", 2, "😀😀…😀😀"},
-        {"ill-formed bytes count one each", "\xff\xfe\xfd\xfc\xfb\xfa", 2, "\xff\xfe…\xfb\xfa"},
+        { "short", "abc", 1, "abc" },
+        { "exactly 2n+1", "abcde", 2, "abcde" },
+        { "one more", "abcdef", 2, "ab…ef" },
+        { "no ends", "abc", 0, "…" },
+        { "empty", "", 3, "" },
+        { "accents count once", "éééééé", 2, "éé…éé" },
+        { "emoji count once", "😀😀😀😀😀😀", 2, "😀😀…😀😀" },
+        { "ill-formed bytes count one each", "\xff\xfe\xfd\xfc\xfb\xfa", 2, "\xff\xfe…\xfb\xfa" },
     };
     for (const auto& row : rows)
         EXPECT_EQ(elidedMiddle(row.text, row.ends), row.shown) << row.name;
@@ -150,7 +151,7 @@ TEST(WithoutIsolates, keepsEverythingElse)
     EXPECT_EQ(withoutIsolates(quoted("مرحبا") + " n'est pas un nombre."), "« مرحبا » n'est pas un nombre.");
     EXPECT_EQ(withoutIsolates("sans isolant"), "sans isolant");
     EXPECT_EQ(withoutIsolates(""), "");
-    EXPECT_EQ(withoutIsolates("\u2068\u2069\u2068"), "");
+    EXPECT_EQ(withoutIsolates(std::string(kOpen) + std::string(kClose) + std::string(kOpen)), "");
 }
 
 } // namespace
