@@ -10,15 +10,17 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 database=$build_dir/compile_commands.json
 
-# The folders of C++ of ours that the host build compiles; form/ may not exist
-# in every checkout. win32/ is left out on purpose: only the mingw cross build
-# compiles it, so the host compile database does not hold its files, and
-# clang-tidy without their real flags would only report noise.
+# The folders of C++ of ours; form/ may not exist in every checkout.
 folders=()
-for folder in compute app form resources/makeicon tests bench; do
+for folder in compute app form resources/makeicon tests bench win32; do
     [[ -d $folder ]] && folders+=("$folder")
 done
 folder_pattern=$(IFS='|' && echo "${folders[*]}")
+# clang-tidy leaves out what only the mingw cross build compiles, win32/ and
+# tests/windows/: the host compile database does not hold those files, and
+# without their real flags clang-tidy would only report noise. cppcheck needs
+# no flags and reads them all.
+cross_only='^(win32|tests/windows)/'
 
 fail() {
     echo "analyze: $*" >&2
@@ -29,7 +31,7 @@ fail() {
 
 # A file the database does not hold would be skipped without a word, so every
 # translation unit in git must be there before clang-tidy's silence means clean.
-mapfile -t units < <(git ls-files '*.cpp' | grep -E "^($folder_pattern)/")
+mapfile -t units < <(git ls-files '*.cpp' | grep -E "^($folder_pattern)/" | grep -Ev "$cross_only")
 [[ ${#units[@]} -gt 0 ]] || fail "no translation units found under ${folders[*]}"
 missing=$(/usr/bin/python3 - "$database" "$PWD" "${units[@]}" <<'EOF'
 import json, os, sys
@@ -42,15 +44,18 @@ EOF
 
 echo "== clang-tidy (${#units[@]} translation units)"
 log=$build_dir/clang-tidy.log
+findings() { sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E -A3 '(warning|error):'; }
+# Exactly the units counted above, as one anchored pattern.
+unit_pattern="^$PWD/($(printf '%s\n' "${units[@]}" | sed 's/[.+]/\\&/g' | paste -sd '|'))\$"
 # .clang-tidy turns every finding into an error, so run-clang-tidy's status
 # counts both the findings and its own failures.
-if ! run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "^$PWD/($folder_pattern)/.*\.cpp$" >"$log" 2>&1; then
-    grep -E -A3 '(warning|error):' "$log" || tail -n 30 "$log"
+if ! run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "$unit_pattern" >"$log" 2>&1; then
+    findings || tail -n 30 "$log"
     fail "clang-tidy failed: the whole output is in $log"
 fi
 # Belt and braces: a finding printed without a failing status is still one.
-if grep -qE '(warning|error):' "$log"; then
-    grep -E -A3 '(warning|error):' "$log"
+if findings >/dev/null; then
+    findings
     fail "clang-tidy reported findings: the whole output is in $log"
 fi
 
@@ -59,7 +64,7 @@ includes=()
 for folder in "${folders[@]}" tests/support tests/unit tests/fuzz; do
     [[ -d $folder ]] && includes+=("-I$folder")
 done
-cppcheck --std=c++20 --library=qt --library=googletest \
+cppcheck --std=c++20 --library=qt --library=googletest --library=windows \
     --enable=warning,style,performance,portability --inline-suppr --suppress=missingIncludeSystem \
     --error-exitcode=1 --quiet -j "$(nproc)" "${includes[@]}" "${folders[@]}"
 echo "static analysis clean: ${#units[@]} translation units"
