@@ -187,8 +187,8 @@ activate_main_window() {
     wait_for 30 "the main window to become active" main_window_active
 }
 
-start_program() {
-    "$program" >"$work/program.log" 2>&1 &
+start_program() { # start_program [ARGUMENT...]
+    "$program" "$@" >"$work/program.log" 2>&1 &
     app_pid=$!
     must "the window shows on $DISPLAY" wait_for 30 "the window to be mapped" find_window
     must "the window manager takes the window" wait_for 30 "the window manager" managed
@@ -216,15 +216,38 @@ r_becomes() { # r_becomes TEXT
 }
 
 # After a failing press: the message shows, Return dismisses it, the program
-# goes on, and r still holds 6.
-expect_failure() { # expect_failure NAME
+# goes on with the focus back on the field at fault, its text whole, and r
+# still holds 6.
+expect_failure() { # expect_failure NAME FILE_AT_FAULT TABS_TO_R
     check "a message box shows ($1)" wait_for 30 "the message box" dialog_active
     import -window root "$artefacts/$1.png"
     xdotool key Return
     check "Return dismisses the message ($1)" wait_for 30 "the message to close" windows_are 1
     check "still running ($1)" kill -0 "$app_pid"
     activate_main_window
-    check "r kept its text ($1)" r_becomes 6
+    check "the focus is back on the field at fault ($1)" wait_for 60 "the field at fault" focused_holds_file "$2"
+    # shellcheck disable=SC2086 # the keys are words of their own
+    xdotool key $3
+    check "r kept its text ($1)" wait_for 30 "r to hold 6" focused_holds 6
+}
+
+# The frame of a window, as "left top right bottom", title bar included.
+frame_of() { # frame_of WINDOW
+    local X Y WIDTH HEIGHT SCREEN WINDOW extents
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
+    read -r left right top bottom <<<"$extents"
+    echo "$((X - ${left:-0})) $((Y - ${top:-0})) $((X + WIDTH + ${right:-0})) $((Y + HEIGHT + ${bottom:-0})) $Y"
+}
+
+# The progress dialog leaves the main window's title bar free to drag it by.
+title_bar_free() {
+    local dialog
+    dialog=$(xdotool getactivewindow 2>/dev/null)
+    read -r left top right _ client_top <<<"$(frame_of "$window")"
+    read -r d_left d_top d_right d_bottom _ <<<"$(frame_of "$dialog")"
+    echo "title bar ($left,$top)-($right,$client_top), dialog ($d_left,$d_top)-($d_right,$d_bottom)"
+    ((d_right <= left || d_left >= right || d_bottom <= top || d_top >= client_top))
 }
 
 start_program
@@ -264,7 +287,8 @@ import -window root "$artefacts/result.png"
 # --- a failure is reported and the program goes on ------------------------------
 xdotool key shift+Tab shift+Tab shift+Tab # back to a
 press_pair 12abc 18
-expect_failure failure
+printf '12abc' >"$work/12abc"
+expect_failure failure "$work/12abc" "Tab Tab Tab"
 
 # --- hostile pastes through the real clipboard -----------------------------------
 # 1 MB of digits into a, emoji and right-to-left text into b: the message
@@ -285,18 +309,19 @@ check "1 MB of digits pasted into a" paste_file "$work/digits"
 xdotool key Tab
 check "emoji and right-to-left text pasted into b" paste_file "$work/hostile"
 xdotool key alt+t
-expect_failure hostile
-xdotool key shift+Tab shift+Tab shift+Tab
-check "a kept its 1 MB of digits" wait_for 60 "a to hold the digits" focused_holds_file "$work/digits"
-xdotool key Tab
+# a reads greater and is converted first: its 1 MB of digits overflow.
+expect_failure hostile "$work/digits" "Tab Tab Tab"
+xdotool key shift+Tab shift+Tab
 check "b kept its emoji and right-to-left text" wait_for 30 "b to hold the text" focused_holds_file "$work/hostile"
 
 # --- Alt+F4 ends the program ---------------------------------------------------
 xdotool key alt+F4
 check "Alt+F4 ends the program" wait_for 30 "the program to end" program_gone
 
-# --- Esc cancels a long run ------------------------------------------------------
-start_program
+# --- Qt's own options change nothing; Esc cancels a long run --------------------
+start_program -qwindowtitle "Autre titre" -reverse -style windows
+title=$(xprop -id "$window" _NET_WM_NAME)
+check "the title stays without Qt's options ($title)" grep -q '= "Calcul de ZOLK"$' <<<"$title"
 press_pair 1 999999999999999
 check "the progress dialog shows" wait_for 30 "the progress dialog" dialog_active
 import -window root "$artefacts/progress.png"
@@ -307,10 +332,19 @@ xdotool key shift+Tab # back to a: the window takes input again
 press_pair 12 18
 check "after Esc, 12 and 18 give 6" r_becomes 6
 
-# --- closing while a long run goes on ----------------------------------------
+# --- the progress dialog's place, and Esc from the main window ---------------
 xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
 press_pair 1 999999999999999
 check "the progress dialog shows again" wait_for 30 "the progress dialog" dialog_active
+check "the progress dialog leaves the title bar free" wait_for 30 "the dialog's place" title_bar_free
+activate_main_window
+xdotool key Escape
+check "Esc in the main window stops the run" wait_for 30 "the progress dialog to close" windows_are 1
+
+# --- closing while a long run goes on ----------------------------------------
+activate_main_window
+xdotool key alt+t # a and b still hold the long pair
+check "the progress dialog shows once more" wait_for 30 "the progress dialog" dialog_active
 activate_main_window
 xdotool key --window "$window" alt+F4 2>/dev/null
 check "closing mid-run ends the program promptly" wait_for 10 "the program to end" program_gone
