@@ -93,13 +93,15 @@ inline void keepPass(std::uint64_t& value) noexcept
 #endif
 }
 
-// Subtracts `smaller` from `larger` while it stays the larger, at most `limit`
-// times; returns how many passes it made. One subtraction a pass, unrolled by
-// four while the run surely lasts that long.
-std::uint64_t subtractRun(std::uint64_t& larger, std::uint64_t smaller, std::uint64_t limit) noexcept
+// Passes in which `larger` loses `smaller`, four to a loop turn while the run
+// surely lasts longer, at most `limit`; returns how many it made. It leaves the
+// last few passes to subtractShortRun. The exit is its one mispredicted branch,
+// worth paying only for long runs.
+std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t smaller, std::uint64_t limit) noexcept
 {
     std::uint64_t passes = 0;
-    for (const std::uint64_t four = 4 * smaller; limit - passes >= 4 && larger > four; passes += 4) {
+    // Still the larger after four more passes: the run goes on past this turn.
+    for (const std::uint64_t five = 5 * smaller; limit - passes >= 4 && larger > five; passes += 4) {
         larger -= smaller;
         keepPass(larger);
         larger -= smaller;
@@ -109,17 +111,67 @@ std::uint64_t subtractRun(std::uint64_t& larger, std::uint64_t smaller, std::uin
         larger -= smaller;
         keepPass(larger);
     }
-    for (; passes < limit && larger > smaller; ++passes)
-        larger -= smaller;
     return passes;
 }
 
-// Up to `limit` passes on two positive whole numbers; returns how many it made.
-std::uint64_t subtractWhole(std::uint64_t& x, std::uint64_t& y, std::uint64_t limit) noexcept
+// `ifTrue` or `ifFalse` by masks rather than by a branch that would guess.
+std::uint64_t choose(bool condition, std::uint64_t ifTrue, std::uint64_t ifFalse) noexcept
 {
+    const std::uint64_t mask = 0 - static_cast<std::uint64_t>(condition);
+    return (ifTrue & mask) | (ifFalse & ~mask);
+}
+
+// Two positive whole numbers in the loop, larger first. Which working value
+// holds which no longer matters: both end as the greatest common divisor.
+struct WholePair {
+    std::uint64_t larger = 0;
+    std::uint64_t smaller = 0;
+};
+
+// Up to four passes of the run in which the larger loses the smaller, without
+// a branch: four subtractions in a row, of which the value after the last pass
+// the run really makes is kept, and the two swap places if the run is over.
+// Most runs are that short, and where one run gives way to the next a branchy
+// loop mispredicts.
+std::uint64_t subtractShortRun(WholePair& pair) noexcept
+{
+    const auto [larger, smaller] = pair;
+    std::uint64_t afterOne = larger - smaller;
+    keepPass(afterOne);
+    std::uint64_t afterTwo = afterOne - smaller;
+    keepPass(afterTwo);
+    std::uint64_t afterThree = afterTwo - smaller;
+    keepPass(afterThree);
+    std::uint64_t afterFour = afterThree - smaller;
+    keepPass(afterFour);
+    // A run goes on while what is left stays larger than the smaller.
+    const bool two = larger > 2 * smaller;
+    const bool three = larger > 3 * smaller;
+    const bool four = larger > 4 * smaller;
+    const bool goesOn = larger > 5 * smaller;
+    const std::uint64_t left = choose(four, afterFour, choose(three, afterThree, choose(two, afterTwo, afterOne)));
+    pair = { choose(goesOn, left, smaller), choose(goesOn, smaller, left) };
+    return 1U + static_cast<std::uint64_t>(two) + static_cast<std::uint64_t>(three) + static_cast<std::uint64_t>(four);
+}
+
+// Up to `limit` passes; returns how many it made.
+std::uint64_t subtractWhole(WholePair& pair, std::uint64_t limit) noexcept
+{
+    // Runs of more passes than this take the unrolled loop.
+    constexpr std::uint64_t kLongRun = 8;
     std::uint64_t passes = 0;
-    while (passes < limit && x != y)
-        passes += y > x ? subtractRun(y, x, limit - passes) : subtractRun(x, y, limit - passes);
+    while (pair.larger != pair.smaller && limit - passes >= kLongRun) {
+        if (pair.larger > kLongRun * pair.smaller)
+            passes += subtractLongRun(pair.larger, pair.smaller, limit - passes);
+        else
+            passes += subtractShortRun(pair);
+    }
+    // Near the end of the budget, one pass at a time.
+    for (; passes < limit && pair.larger != pair.smaller; ++passes) {
+        pair.larger -= pair.smaller;
+        if (pair.larger < pair.smaller)
+            std::swap(pair.larger, pair.smaller);
+    }
     return passes;
 }
 
@@ -127,23 +179,22 @@ std::uint64_t subtractWhole(std::uint64_t& x, std::uint64_t& y, std::uint64_t li
 // passes, the same subtractions, the same result. False when stopped.
 bool runWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::uint64_t y, PassCounter& passes) noexcept
 {
-    const std::uint64_t startX = x;
-    const std::uint64_t startY = y;
+    WholePair pair { std::max(x, y), std::min(x, y) };
     bool estimated = false;
-    while (x != y) {
-        if (!passes.add(subtractWhole(x, y, passes.untilCheck())))
+    while (pair.larger != pair.smaller) {
+        if (!passes.add(subtractWhole(pair, passes.untilCheck())))
             return false;
         // A run long enough to show its progress learns how long it will be.
-        if (!estimated && x != y) {
-            passes.expect(countPasses(x, y));
+        if (!estimated && pair.larger != pair.smaller) {
+            passes.expect(countPasses(pair.larger, pair.smaller));
             estimated = true;
         }
     }
     // Values only shrink, so a changed number is a replaced working value.
-    if (x != startX)
-        first = DynamicValue(static_cast<double>(x));
-    if (y != startY)
-        second = DynamicValue(static_cast<double>(y));
+    if (pair.larger != x)
+        first = DynamicValue(static_cast<double>(pair.larger));
+    if (pair.larger != y)
+        second = DynamicValue(static_cast<double>(pair.larger));
     return true;
 }
 

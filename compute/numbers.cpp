@@ -24,6 +24,9 @@ bool isBlank(char c) noexcept
     return std::ranges::any_of(kDroppedBlanks, [c](char blank) { return c == blank; });
 }
 
+// Integers of up to 15 digits are exact doubles.
+constexpr std::size_t kExactDigits = 15;
+
 // Every power of ten up to 10^22 is an exact double.
 constexpr int kMaxExactPower = 22;
 constexpr std::array<double, kMaxExactPower + 1> kExactPowersOfTen
@@ -187,8 +190,6 @@ private:
 
     // Enough for correct rounding: a double's exact decimal value needs at most 767.
     static constexpr std::size_t kKept = 800;
-    // Integers below 10^15 are exact doubles.
-    static constexpr std::size_t kExactDigits = 15;
     // Only the first m_count are set: zeroing them all on every reading would
     // cost more than most readings.
     std::array<char, kKept> m_digits;
@@ -381,6 +382,21 @@ struct Scaled {
     }
 };
 
+// A text of nothing but a few digits, the most common field text, as the
+// exact integer it is, without the general scan.
+std::optional<double> plainDigits(std::string_view text) noexcept
+{
+    if (text.empty() || text.size() > kExactDigits)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return static_cast<double>(value);
+}
+
 // Whether x × 10^power is exact in 128 bits for x = mantissa × 2^exponent.
 // Scaling up needs a negative exponent (x < 10^15 < 2^53) that the shift can
 // take; the product stays below 2^127. Scaling down needs x below 2^128 (an
@@ -479,11 +495,13 @@ Conversion convertStrict(std::string_view text) noexcept
 
 ReadAndConvert readAndConvert(std::string_view text) noexcept
 {
+    if (const auto whole = plainDigits(text))
+        return { { *whole, text.size() }, { *whole, ConversionError::None } };
     Cursor cursor(text, true);
     const Scan scan = scanNumber(cursor);
     const Reading reading { scan.value, scan.end };
     // Without blanks the strict scan would see the very same characters.
-    if (text.find_first_of(kDroppedBlanks) == std::string_view::npos)
+    if (std::ranges::none_of(text, isBlank))
         return { reading, conversionOf(scan, text.size()) };
     return { reading, convertStrict(text) };
 }
