@@ -1,0 +1,552 @@
+// Drives the Windows program from outside, as its user would: finds its
+// window, pastes into its fields, presses Trouver, answers its message box
+// and its progress window, and reports one line per check, then
+// "N passed, N failed". Keys are posted to the program's queue, so they
+// reach its message loop as typed keys do.
+//
+//   zolk_windows_driver.exe PROGRAM.exe [SHOTS_FOLDER]
+//
+// With a shots folder, the driver prints "shot NAME" at the moments worth a
+// picture and waits (a few seconds at most) for NAME.png to appear there.
+#include <windows.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kDeadline = 20s;
+const std::wstring kLongB = L"999999999999999"; // with 1 in a: a run long enough to be stopped
+
+// Polls `condition` until it holds or `deadline` passes; whether it held.
+template<class Condition> bool waitFor(Condition condition, std::chrono::milliseconds deadline = kDeadline)
+{
+    const auto end = Clock::now() + deadline;
+    while (!condition()) {
+        if (Clock::now() > end)
+            return condition();
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string utf8(std::wstring_view text)
+{
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), needed, nullptr, nullptr);
+    return result;
+}
+
+// A text as a report line can show it: quoted, control characters as '?',
+// the middle of a long text left out.
+std::string shown(std::wstring_view text)
+{
+    constexpr std::size_t kShown = 40;
+    std::wstring visible(text.substr(0, kShown));
+    for (wchar_t& c : visible)
+        c = c < L' ' ? L'?' : c;
+    std::string result = "\"" + utf8(visible) + "\"";
+    if (text.size() > kShown)
+        result += "... (" + std::to_string(text.size()) + " characters)";
+    return result;
+}
+
+class Report
+{
+public:
+    void check(bool ok, const std::string& name, const std::string& seen = {})
+    {
+        ++(ok ? m_passed : m_failed);
+        std::printf("%s %s%s\n", ok ? "ok  " : "FAIL", name.c_str(),
+                    ok || seen.empty() ? "" : (": saw " + seen).c_str());
+        std::fflush(stdout);
+    }
+
+    int finish() const
+    {
+        std::printf("%d passed, %d failed\n", m_passed, m_failed);
+        return m_failed == 0 ? 0 : 1;
+    }
+
+private:
+    int m_passed = 0;
+    int m_failed = 0;
+};
+
+std::wstring className(HWND window)
+{
+    std::array<wchar_t, 256> name {};
+    const int length = GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+    return { name.data(), static_cast<std::size_t>(length > 0 ? length : 0) };
+}
+
+// The program, seen from outside.
+class Program
+{
+public:
+    explicit Program(const std::wstring& exe)
+    {
+        std::wstring commandLine = L"\"" + exe + L"\"";
+        STARTUPINFOW startup {};
+        startup.cb = sizeof(startup);
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &m_process))
+            return;
+        waitFor([this] { return (m_form = topLevel(L"Form1")) != nullptr; });
+        for (HWND child = GetWindow(m_form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            m_children.push_back(child);
+        // Helper window of ours that owns what the driver puts on the clipboard.
+        m_clipboardOwner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    }
+
+    ~Program()
+    {
+        if (m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_process.hProcess, 1);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+        DestroyWindow(m_clipboardOwner);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    HWND form() const { return m_form; }
+    const std::vector<HWND>& children() const { return m_children; }
+    // The controls in tab order, once the start checks have found them there.
+    HWND a() const { return child(0); }
+    HWND b() const { return child(1); }
+    HWND trouver() const { return child(2); }
+    HWND r() const { return child(4); }
+
+    // The program's visible top-level window of a class, or nothing.
+    HWND topLevel(const wchar_t* windowClass) const
+    {
+        struct Search {
+            DWORD processId;
+            const wchar_t* windowClass;
+            HWND found;
+        } search { m_process.dwProcessId, windowClass, nullptr };
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* wanted = reinterpret_cast<Search*>(data);
+                DWORD processId = 0;
+                GetWindowThreadProcessId(window, &processId);
+                if (processId != wanted->processId || !IsWindowVisible(window)
+                    || lstrcmpiW(className(window).c_str(), wanted->windowClass) != 0)
+                    return TRUE;
+                wanted->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    static std::wstring text(HWND window)
+    {
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 20000, &length);
+        std::wstring text(length, L'\0');
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 20000,
+                            &copied);
+        text.resize(copied);
+        return text;
+    }
+
+    // Replaces the field's text with `text`, through the clipboard.
+    void paste(HWND field, std::wstring_view text) const
+    {
+        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        auto* data = static_cast<wchar_t*>(GlobalLock(memory));
+        text.copy(data, text.size());
+        data[text.size()] = L'\0';
+        GlobalUnlock(memory);
+        waitFor([this] { return OpenClipboard(m_clipboardOwner) != FALSE; });
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        SendMessageW(field, WM_PASTE, 0, 0);
+    }
+
+    HWND focus() const
+    {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(m_process.dwThreadId, &info);
+        return info.hwndFocus;
+    }
+
+    static void postKey(HWND window, UINT key)
+    {
+        PostMessageW(window, WM_KEYDOWN, key, 1);
+        PostMessageW(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+    }
+
+    // Tab until `target` has the focus; whether it got there.
+    bool focusOn(HWND target) const
+    {
+        for (int i = 0; i <= static_cast<int>(m_children.size()) && focus() != target; ++i) {
+            HWND before = focus();
+            postKey(before, VK_TAB);
+            waitFor([&] { return focus() != before; }, 5s);
+        }
+        return focus() == target;
+    }
+
+    bool hasEnded(std::chrono::milliseconds deadline) const
+    {
+        return WaitForSingleObject(m_process.hProcess, static_cast<DWORD>(deadline.count())) == WAIT_OBJECT_0;
+    }
+
+private:
+    HWND child(std::size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
+
+    PROCESS_INFORMATION m_process {};
+    HWND m_form = nullptr;
+    std::vector<HWND> m_children;
+    HWND m_clipboardOwner = nullptr;
+};
+
+// Names a moment worth a picture and waits for the picture to be taken.
+class Shots
+{
+public:
+    explicit Shots(std::wstring folder)
+        : m_folder(std::move(folder))
+    { }
+
+    void take(const char* name) const
+    {
+        if (m_folder.empty())
+            return;
+        const std::wstring path = m_folder + L"\\" + std::wstring(name, name + std::strlen(name)) + L".png";
+        DeleteFileW(path.c_str()); // a picture from an earlier run is not this one
+        std::printf("shot %s\n", name);
+        std::fflush(stdout);
+        waitFor([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10s);
+    }
+
+private:
+    std::wstring m_folder;
+};
+
+LONG width(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+
+void checkStart(Program& program, Report& report)
+{
+    HWND form = program.form();
+    report.check(form != nullptr, "the window Form1 appears");
+    report.check(Program::text(form) == L"Calcul de ZOLK", "title", shown(Program::text(form)));
+
+    const std::array<const wchar_t*, 5> classes { L"Edit", L"Edit", L"Button", L"Static", L"Edit" };
+    std::string seenClasses;
+    bool classesMatch = program.children().size() == classes.size();
+    for (std::size_t i = 0; i < program.children().size(); ++i) {
+        seenClasses += utf8(className(program.children()[i])) + " ";
+        classesMatch = classesMatch && i < classes.size()
+            && lstrcmpiW(className(program.children()[i]).c_str(), classes.at(i)) == 0;
+    }
+    report.check(classesMatch, "five controls in tab order: a, b, Trouver, Label1, r", seenClasses);
+
+    const std::array<const wchar_t*, 5> texts { L"ZOLK 1", L"ZOLK 2", L"&Trouver", L"Le ZOLK est :", L"R\u00e9sultat" };
+    for (std::size_t i = 0; i < program.children().size() && i < texts.size(); ++i) {
+        const std::wstring text = Program::text(program.children()[i]);
+        report.check(text == texts.at(i), "start text " + shown(texts.at(i)), shown(text));
+    }
+
+    report.check(waitFor([&] { return program.focus() == program.a(); }), "focus in a at start");
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE));
+    report.check(!(style & WS_MAXIMIZEBOX), "no maximise box");
+    report.check((style & WS_MINIMIZEBOX) != 0, "a minimise box");
+    report.check(!(style & WS_THICKFRAME), "a fixed size");
+    const auto buttonStyle = static_cast<DWORD>(GetWindowLongPtrW(program.trouver(), GWL_STYLE)) & BS_TYPEMASK;
+    report.check(buttonStyle == BS_PUSHBUTTON, "Trouver is not a default button", std::to_string(buttonStyle));
+
+    RECT frame {};
+    GetWindowRect(form, &frame);
+    RECT work {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG offCentre = (frame.left - work.left) - (work.right - frame.right);
+    report.check(offCentre >= -1 && offCentre <= 1, "centred on the work area",
+                 std::to_string(frame.left) + ".." + std::to_string(frame.right));
+    RECT client {};
+    GetClientRect(form, &client);
+    report.check(width(client) >= MulDiv(3960, static_cast<int>(GetDpiForWindow(form)), 1440),
+                 "client area at least 3960 twips wide", std::to_string(width(client)));
+}
+
+void checkTabOrder(Program& program, Report& report)
+{
+    const std::array<HWND, 4> order { program.b(), program.trouver(), program.r(), program.a() };
+    const std::array<const char*, 4> names { "b", "Trouver", "r", "a" };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Program::postKey(program.focus(), VK_TAB);
+        report.check(waitFor([&] { return program.focus() == order.at(i); }),
+                     std::string("Tab moves to ") + names.at(i));
+    }
+}
+
+const std::wstring kBefore = L"avant";
+
+// Fills the fields for a press; r gets a text no press gives.
+void enter(const Program& program, std::wstring_view a, std::wstring_view b)
+{
+    program.paste(program.a(), a);
+    program.paste(program.b(), b);
+    program.paste(program.r(), kBefore);
+}
+
+bool resultShows(const Program& program)
+{
+    return waitFor([&] { return Program::text(program.r()) != kBefore; });
+}
+
+struct ResultRow {
+    const char* name;
+    std::wstring a;
+    std::wstring b;
+    std::wstring result;
+    std::wstring aHolds; // what a holds after the paste, when not `a`
+};
+
+// Wine's edit control slows down with the square of its text's length (a
+// 256 KiB paste takes half a minute there, 1 MiB does not end in minutes),
+// so under Wine the long paste is 64 KiB; on Windows it is 1 MiB.
+std::size_t longPasteLength()
+{
+    const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return underWine ? std::size_t { 1 } << 16 : std::size_t { 1 } << 20;
+}
+
+const std::vector<ResultRow>& resultRows()
+{
+    static const std::wstring digits(longPasteLength(), L'7');
+    static const std::vector<ResultRow> rows {
+        { "12 18", L"12", L"18", L"6", {} },
+        { "4 12", L"4", L"12", L"4", {} },
+        { "start texts", L"ZOLK 1", L"ZOLK 2", L"ZOLK 1", {} },
+        { "surrogate pair", L"12\xd83d\xde00", L"12", L"12\xd83d\xde00", {} },
+        { "lone surrogate", L"12\xd800", L"12", L"12\xd800", {} },
+        { "right to left", L"12 \u05d0\u05d1\u05d2", L"12", L"12 \u05d0\u05d1\u05d2", {} },
+        // A field holds no NUL: the paste ends there.
+        { "embedded NUL",
+          std::wstring(L"12\0"
+                       L"99",
+                       5),
+          L"18", L"6", L"12" },
+        { "a long paste of digits", digits, digits, digits, {} },
+    };
+    return rows;
+}
+
+void checkResults(Program& program, Report& report, const Shots& shots)
+{
+    for (const ResultRow& row : resultRows()) {
+        enter(program, row.a, row.b);
+        const std::wstring a = row.aHolds.empty() ? row.a : row.aHolds;
+        report.check(Program::text(program.a()) == a, std::string("paste into a: ") + row.name,
+                     shown(Program::text(program.a())));
+        SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+        const bool shows = resultShows(program);
+        const std::wstring r = Program::text(program.r());
+        report.check(shows && r == row.result, std::string("press: ") + row.name + " -> " + shown(row.result),
+                     shown(r));
+        report.check(Program::text(program.a()) == a && Program::text(program.b()) == row.b,
+                     std::string("a and b unchanged: ") + row.name);
+        if (row.result == L"6" && row.aHolds.empty())
+            shots.take("win-result");
+    }
+    const auto selection = static_cast<DWORD>(SendMessageW(program.r(), EM_GETSEL, 0, 0));
+    report.check(selection == 0, "caret at the start of a long result", std::to_string(selection));
+}
+
+struct FailureRow {
+    const char* name;
+    std::wstring a;
+    std::wstring b;
+    std::wstring headline;
+    std::wstring detailPart;
+    bool inB; // the field at fault is b, not a
+};
+
+const std::vector<FailureRow>& failureRows()
+{
+    static const std::vector<FailureRow> rows {
+        { "12abc 18", L"12abc", L"18", L"Incompatibilit\u00e9 de type", L"12abc", false },
+        { "5 abc", L"5", L"abc", L"Incompatibilit\u00e9 de type", L"abc", true },
+        { "0 5", L"0", L"5", L"Calcul impossible", L"strictement positifs", false },
+        { "1E20 1", L"1E20", L"1", L"Calcul impossible", L"trop \u00e9loign\u00e9s", false },
+    };
+    return rows;
+}
+
+void checkFailures(Program& program, Report& report, const Shots& shots)
+{
+    for (const FailureRow& row : failureRows()) {
+        enter(program, row.a, row.b);
+        SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+        HWND box = nullptr;
+        report.check(waitFor([&] { return (box = program.topLevel(L"#32770")) != nullptr; }),
+                     std::string("message box: ") + row.name, "no message box");
+        if (!box)
+            continue;
+        const std::wstring title = Program::text(box);
+        const std::wstring text = Program::text(GetDlgItem(box, 0xFFFF));
+        report.check(title == L"Calcul de ZOLK", std::string("message title: ") + row.name, shown(title));
+        report.check(text.starts_with(row.headline + L"\n\n") && text.find(row.detailPart) != std::wstring::npos,
+                     std::string("message text: ") + row.name, shown(text));
+        if (row.a == L"12abc")
+            shots.take("win-message");
+        SendMessageW(FindWindowExW(box, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
+        report.check(waitFor([&] { return !IsWindow(box); }), std::string("message box closes: ") + row.name);
+
+        HWND field = row.inB ? program.b() : program.a();
+        const std::wstring fieldText = row.inB ? row.b : row.a;
+        report.check(waitFor([&] { return program.focus() == field; }),
+                     std::string("focus on the field at fault: ") + row.name);
+        const auto selection = static_cast<DWORD>(SendMessageW(field, EM_GETSEL, 0, 0));
+        report.check(LOWORD(selection) == 0 && HIWORD(selection) == fieldText.size(),
+                     std::string("its text selected: ") + row.name);
+        report.check(Program::text(program.r()) == kBefore && Program::text(program.a()) == row.a
+                         && Program::text(program.b()) == row.b,
+                     std::string("r, a and b unchanged: ") + row.name);
+    }
+}
+
+// Enter in a field presses nothing: the Tab posted after it is not swallowed
+// as it would be while a press is being worked on.
+void checkKeys(Program& program, Report& report)
+{
+    enter(program, L"1", kLongB);
+    report.check(program.focusOn(program.a()), "focus back in a");
+    Program::postKey(program.a(), VK_RETURN);
+    Program::postKey(program.a(), VK_TAB);
+    report.check(waitFor([&] { return program.focus() == program.b(); }), "Enter in a field presses nothing");
+    report.check(Program::text(program.r()) == kBefore && !program.topLevel(L"ZolkProgress"), "r unchanged after Enter",
+                 shown(Program::text(program.r())));
+
+    const auto pressWith = [&](const char* name, auto press) {
+        enter(program, L"12", L"18");
+        press();
+        report.check(resultShows(program) && Program::text(program.r()) == L"6", name,
+                     shown(Program::text(program.r())));
+    };
+    report.check(program.focusOn(program.trouver()), "focus on Trouver");
+    pressWith("Enter on Trouver presses it", [&] { Program::postKey(program.trouver(), VK_RETURN); });
+    pressWith("Space on Trouver presses it", [&] { Program::postKey(program.trouver(), VK_SPACE); });
+    report.check(program.focusOn(program.a()), "focus in a for Alt+T");
+    pressWith("Alt+T presses Trouver", [&] {
+        constexpr LPARAM kAltDown = LPARAM { 1 } << 29;
+        PostMessageW(program.a(), WM_SYSKEYDOWN, 'T', kAltDown | 1);
+        PostMessageW(program.a(), WM_SYSKEYUP, 'T', static_cast<LPARAM>(0xC0000001) | kAltDown);
+    });
+}
+
+// Starts a long run and waits for its progress window.
+HWND startLongRun(Program& program, Report& report, const std::string& name)
+{
+    enter(program, L"1", kLongB);
+    SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+    HWND progress = nullptr;
+    report.check(waitFor([&] { return (progress = program.topLevel(L"ZolkProgress")) != nullptr; }),
+                 "progress window shows: " + name);
+    return progress;
+}
+
+void checkProgressWindow(HWND progress, Program& program, Report& report)
+{
+    report.check(Program::text(progress) == L"Calcul de ZOLK", "progress title", shown(Program::text(progress)));
+    HWND label = FindWindowExW(progress, nullptr, L"Static", nullptr);
+    report.check(label && Program::text(label) == L"Calcul en cours\u2026", "progress text");
+    report.check(FindWindowExW(progress, nullptr, L"msctls_progress32", nullptr) != nullptr, "progress bar");
+    HWND cancel = FindWindowExW(progress, nullptr, L"Button", nullptr);
+    report.check(cancel && Program::text(cancel) == L"Annuler", "Annuler button");
+
+    RECT form {};
+    RECT client {};
+    RECT box {};
+    GetWindowRect(program.form(), &form);
+    GetClientRect(program.form(), &client);
+    MapWindowPoints(program.form(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const RECT titleBar { form.left, form.top, form.right, client.top };
+    GetWindowRect(progress, &box);
+    RECT overlap {};
+    report.check(!IntersectRect(&overlap, &titleBar, &box), "Form1's title bar stays in sight");
+}
+
+void checkCancel(Program& program, Report& report, const Shots& shots)
+{
+    HWND progress = startLongRun(program, report, "Annuler");
+    if (progress) {
+        checkProgressWindow(progress, program, report);
+        shots.take("win-progress");
+        SendMessageW(FindWindowExW(progress, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
+        report.check(waitFor([&] { return !IsWindow(progress); }), "Annuler stops the run");
+        report.check(Program::text(program.r()) == kBefore, "r unchanged after Annuler");
+    }
+
+    progress = startLongRun(program, report, "Esc in the progress window");
+    if (progress) {
+        Program::postKey(program.focus(), VK_ESCAPE);
+        report.check(waitFor([&] { return !IsWindow(progress); }), "Esc in the progress window stops the run");
+        report.check(Program::text(program.r()) == kBefore, "r unchanged after Esc");
+    }
+
+    progress = startLongRun(program, report, "Esc in Form1");
+    if (progress) {
+        Program::postKey(program.a(), VK_ESCAPE);
+        report.check(waitFor([&] { return !IsWindow(progress); }), "Esc in Form1 stops the run");
+        report.check(Program::text(program.r()) == kBefore, "r unchanged after Esc in Form1");
+    }
+
+    enter(program, L"12", L"18");
+    SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+    report.check(resultShows(program) && Program::text(program.r()) == L"6", "12 18 -> 6 after the cancels");
+}
+
+void checkCloseMidRun(Program& program, Report& report)
+{
+    if (!startLongRun(program, report, "closing"))
+        return;
+    PostMessageW(program.form(), WM_CLOSE, 0, 0);
+    report.check(program.hasEnded(kDeadline), "closing mid-run ends the program");
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zolk_windows_driver PROGRAM.exe [SHOTS_FOLDER]\n");
+        return 2;
+    }
+    Report report;
+    const Shots shots(argc > 2 ? argv[2] : L"");
+    Program program(argv[1]);
+    checkStart(program, report);
+    if (program.children().size() == 5) {
+        shots.take("win-start");
+        checkTabOrder(program, report);
+        checkResults(program, report, shots);
+        checkFailures(program, report, shots);
+        checkKeys(program, report);
+        checkCancel(program, report, shots);
+        checkCloseMidRun(program, report);
+    }
+    return report.finish();
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The real program under Wine, driven by zolk_windows_driver.exe in an X
+# session of its own.
+#   [ZOLK_SHOTS_DIR=DIR] gui_test.sh PROGRAM.exe DRIVER.exe
+# With ZOLK_SHOTS_DIR, a picture of the screen is taken at each moment the driver
+# names ("shot NAME" -> DIR/NAME.png).
+set -uo pipefail
+here=$(dirname "$0")
+program=$1 driver=$2 shots=${ZOLK_SHOTS_DIR:-}
+
+run() {
+    local shots_arg=()
+    [[ -n $shots ]] && mkdir -p "$shots" && shots_arg=("$(winepath -w "$shots")")
+    wine "$driver" "$(winepath -w "$program")" "${shots_arg[@]}" | while IFS= read -r line; do
+        line=${line%$'\r'}
+        echo "$line"
+        [[ $line == "shot "* ]] && import -window root "$shots/${line#shot }.png"
+    done
+    return "${PIPESTATUS[0]}"
+}
+export -f run
+export program driver shots
+exec "$here/x_session.sh" bash -c run

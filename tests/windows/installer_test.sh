@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The NSIS installer under Wine: a silent install puts the program in
+# Program Files with a Start-menu shortcut and an entry in Apps & features;
+# the installed program starts; a silent uninstall takes it all away again.
+#   installer_test.sh INSTALLER.exe VERSION
+# Runs in an X session of its own (x_session.sh) with WINEPREFIX set. Every
+# wait polls the state it needs, up to a deadline, and says what it saw.
+set -uo pipefail
+installer=$1 version=$2
+
+passes=0 failures=0
+check() { # check DESCRIPTION COMMAND...
+    if "${@:2}" >"$work/seen" 2>&1; then
+        passes=$((passes + 1))
+        echo "ok   $1"
+    else
+        failures=$((failures + 1))
+        echo "FAIL $1: $(head -c 300 "$work/seen")"
+    fi
+}
+wait_for() { # wait_for SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.2
+    done
+}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+folder="$WINEPREFIX/drive_c/Program Files/Calcul de ZOLK"
+program="C:\\Program Files\\Calcul de ZOLK\\calcul-de-zolk.exe"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Calcul de ZOLK'
+shortcut() { find "$WINEPREFIX/drive_c" -name 'Calcul de ZOLK.lnk' -path '*Start Menu*'; }
+
+is_64_bit_pe() {
+    /usr/bin/python3 -c 'import pefile, sys; sys.exit(pefile.PE(sys.argv[1], fast_load=True).OPTIONAL_HEADER.Magic != 0x20B)' "$1"
+}
+check "the installer is a 64-bit program (PE32+)" is_64_bit_pe "$installer"
+
+check "silent install" wine "$installer" /S
+check "the program in Program Files" test -f "$folder/calcul-de-zolk.exe"
+check "its uninstaller" test -f "$folder/Uninstall.exe"
+check "a Start-menu shortcut" test -n "$(shortcut)"
+wine reg query "$key" >"$work/key" 2>&1
+has_value() { grep -E "^\s+$1\s+REG_SZ\s+$2" "$work/key" || { cat "$work/key"; return 1; }; }
+check "Apps & features: the name" has_value DisplayName "Calcul de ZOLK"
+check "Apps & features: the version" has_value DisplayVersion "$version\s*$"
+check "Apps & features: the icon" has_value DisplayIcon '.*calcul-de-zolk\.exe'
+check "Apps & features: the uninstaller" has_value UninstallString '.*Uninstall\.exe'
+
+wine "$program" &
+program_pid=$!
+window() { xdotool search --onlyvisible --name '^Calcul de ZOLK$' | head -1; }
+window_shown() { [[ -n $(window) ]]; }
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+check "the installed program shows its window" wait_for 30 window_shown
+check "Alt+F4 closes it" xdotool windowactivate --sync "$(window)" key alt+F4
+check "the installed program ends" wait_for 30 program_ended
+
+# The uninstaller copies itself to a temporary folder and returns at once:
+# what it removes is polled for.
+check "silent uninstall starts" wine "$folder/Uninstall.exe" /S
+check "the program folder is gone" wait_for 60 test ! -e "$folder"
+shortcut_gone() { [[ -z $(shortcut) ]]; }
+key_gone() { ! wine reg query "$key" >/dev/null 2>&1; }
+check "the shortcut is gone" wait_for 60 shortcut_gone
+check "the Apps & features entry is gone" wait_for 60 key_gone
+
+echo "$passes passed, $failures failed"
+((failures == 0))

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs COMMAND in an X session of its own (Xvfb, whichever display is free,
+# with openbox managing the windows), then ends the session and the Wine
+# processes it started.
+#   x_session.sh COMMAND...
+# Nothing here sleeps for a guessed time: each step waits, up to a deadline,
+# for the state it needs, and says what it saw when the deadline passes.
+set -uo pipefail
+work=$(mktemp -d)
+cleanup() {
+    wineserver -k 2>/dev/null
+    kill "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_for() { # wait_for SECONDS DESCRIPTION COMMAND...
+    local deadline=$((SECONDS + $1)) what=$2
+    shift 2
+    until "$@" >"$work/seen" 2>&1; do
+        if ((SECONDS >= deadline)); then
+            echo "waited for $what; last saw: $(head -c 300 "$work/seen")" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+wait_for 30 "Xvfb to give its display number" test -s "$work/display" || exit 1
+export DISPLAY=:$(cat "$work/display")
+export XDG_RUNTIME_DIR=$work
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# openbox loses a request to map a window that comes in before it is ready:
+# a probe window is mapped again until openbox has taken it over.
+xmessage -title zolk-probe probe >/dev/null 2>&1 &
+probe_pid=$!
+probe_managed() {
+    local probe
+    probe=$(xdotool search --name zolk-probe 2>/dev/null | head -1)
+    [[ -n $probe ]] || { echo "no probe window yet"; return 1; }
+    xprop -id "$probe" WM_STATE | grep -q Normal && return 0
+    echo "openbox has not taken the probe window over"
+    xdotool windowmap "$probe"
+    return 1
+}
+wait_for 30 "openbox to manage the probe window" probe_managed || exit 1
+kill "$probe_pid"
+
+"$@"
