@@ -247,11 +247,10 @@ NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& pas
     while (x.reading != y.reading && run.end == RunEnd::Met) {
         secondGreater = y.reading > x.reading;
         const RunEnd end = secondGreater ? pass(y, x) : pass(x, y);
-        if (end == RunEnd::NotPositive || end == RunEnd::TooFarApart)
-            run.end = end;
-        else if (!passes.add(1))
+        const bool passed = end == RunEnd::Going || end == RunEnd::Whole;
+        if (passed && !passes.add(1))
             run.end = RunEnd::Stopped;
-        else if (end == RunEnd::Whole)
+        else if (end != RunEnd::Going)
             run.end = end;
     }
     if (x.replaced)

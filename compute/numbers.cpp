@@ -377,7 +377,7 @@ struct Scaled {
     // Rounded to an integer, ties to even, as printf rounds the exact value.
     [[nodiscard]] std::uint64_t rounded() const noexcept
     {
-        const bool up = restAgainstHalf > 0 || (restAgainstHalf == 0 && (whole & 1U) != 0);
+        const bool up = std::is_gt(restAgainstHalf) || (std::is_eq(restAgainstHalf) && (whole & 1U) != 0);
         return static_cast<std::uint64_t>(whole) + (up ? 1U : 0U);
     }
 };

@@ -382,10 +382,10 @@ TEST(RoundTo15Digits, roundsWholeTiesBeyond1e15ToEven)
     std::mt19937_64 random(23);
     for (int i = 0; i < 4000; ++i) {
         const std::uint64_t n = pow10(14) + random() % (9 * pow10(14));
-        const double x = static_cast<double>(10 * n + 5);
+        const auto x = static_cast<double>(10 * n + 5);
         if (static_cast<std::uint64_t>(x) != 10 * n + 5)
             continue;
-        const double expected = static_cast<double>(10 * (n % 2 == 0 ? n : n + 1));
+        const auto expected = static_cast<double>(10 * (n % 2 == 0 ? n : n + 1));
         ASSERT_EQ(roundTo15Digits(x), expected) << 10 * n + 5;
         ASSERT_EQ(bitsOf(roundTo15Digits(x)), bitsOf(readBack(x))) << 10 * n + 5;
     }
@@ -397,7 +397,7 @@ TEST(RoundTo15Digits, readsLikeTheTextFormForAnyDouble)
     // the integer arithmetic covers reach its own range often.
     std::mt19937_64 random(29);
     for (int i = 0; i < 200000; ++i) {
-        const double anyBits = std::bit_cast<double>(random());
+        const auto anyBits = std::bit_cast<double>(random());
         ASSERT_EQ(bitsOf(roundTo15Digits(anyBits)), bitsOf(readBack(anyBits))) << anyBits;
         const double common = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 130);
         ASSERT_EQ(bitsOf(roundTo15Digits(common)), bitsOf(readBack(common))) << common;
