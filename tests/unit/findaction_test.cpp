@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -256,6 +257,27 @@ TEST(Find, keepsToItsPassBudget)
         const FindOutcome outcome = runFindAction(row.a, row.b, {}, nullptr, row.budget);
         EXPECT_EQ(outcome.status, row.status) << row.a << " / " << row.b << " in " << row.budget;
         EXPECT_EQ(outcome.passes, row.passes) << row.a << " / " << row.b << " in " << row.budget;
+    }
+}
+
+TEST(Find, keepsToAnyBudgetOnWholeNumbers)
+{
+    // Budgets that end inside short and long runs alike, and just before,
+    // at and after the last pass.
+    std::mt19937_64 random(31);
+    for (int i = 0; i < 3000; ++i) {
+        const auto x = 1 + random() % 1000000;
+        const auto y = 1 + random() % (i % 2 == 0 ? 1000 : 1000000);
+        const std::uint64_t total = countPasses(x, y);
+        const std::uint64_t budget = random() % (total + 3);
+        const FindOutcome outcome = runFindAction(std::to_string(x), std::to_string(y), {}, nullptr, budget);
+        if (total == 0 || budget > total) {
+            EXPECT_EQ(outcome.status, FindStatus::Found) << x << " " << y << " in " << budget;
+            EXPECT_EQ(outcome.passes, total) << x << " " << y << " in " << budget;
+        } else {
+            EXPECT_EQ(outcome.status, FindStatus::Stopped) << x << " " << y << " in " << budget;
+            EXPECT_EQ(outcome.passes, std::max<std::uint64_t>(budget, 1)) << x << " " << y << " in " << budget;
+        }
     }
 }
 
