@@ -271,9 +271,9 @@ void checkStart(Program& program, Report& report)
 
     report.check(waitFor([&] { return program.focus() == program.a(); }), "focus in a at start");
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE));
-    report.check(!(style & WS_MAXIMIZEBOX), "no maximise box");
+    report.check((style & WS_MAXIMIZEBOX) == 0, "no maximise box");
     report.check((style & WS_MINIMIZEBOX) != 0, "a minimise box");
-    report.check(!(style & WS_THICKFRAME), "a fixed size");
+    report.check((style & WS_THICKFRAME) == 0, "a fixed size");
     const auto buttonStyle = static_cast<DWORD>(GetWindowLongPtrW(program.trouver(), GWL_STYLE)) & BS_TYPEMASK;
     report.check(buttonStyle == BS_PUSHBUTTON, "Trouver is not a default button", std::to_string(buttonStyle));
 
@@ -413,7 +413,7 @@ void checkFailures(Program& program, Report& report, const Shots& shots)
         if (row.a == L"12abc")
             shots.take("win-message");
         SendMessageW(FindWindowExW(box, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
-        report.check(waitFor([&] { return !IsWindow(box); }), std::string("message box closes: ") + row.name);
+        report.check(waitFor([&] { return IsWindow(box) == FALSE; }), std::string("message box closes: ") + row.name);
 
         HWND field = row.inB ? program.b() : program.a();
         const std::wstring fieldText = row.inB ? row.b : row.a;
@@ -486,7 +486,7 @@ void checkProgressWindow(HWND progress, Program& program, Report& report)
     const RECT titleBar { form.left, form.top, form.right, client.top };
     GetWindowRect(progress, &box);
     RECT overlap {};
-    report.check(!IntersectRect(&overlap, &titleBar, &box), "Form1's title bar stays in sight");
+    report.check(IntersectRect(&overlap, &titleBar, &box) == FALSE, "Form1's title bar stays in sight");
 }
 
 void checkCancel(Program& program, Report& report, const Shots& shots)
@@ -496,21 +496,21 @@ void checkCancel(Program& program, Report& report, const Shots& shots)
         checkProgressWindow(progress, program, report);
         shots.take("win-progress");
         SendMessageW(FindWindowExW(progress, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
-        report.check(waitFor([&] { return !IsWindow(progress); }), "Annuler stops the run");
+        report.check(waitFor([&] { return IsWindow(progress) == FALSE; }), "Annuler stops the run");
         report.check(Program::text(program.r()) == kBefore, "r unchanged after Annuler");
     }
 
     progress = startLongRun(program, report, "Esc in the progress window");
     if (progress) {
         Program::postKey(program.focus(), VK_ESCAPE);
-        report.check(waitFor([&] { return !IsWindow(progress); }), "Esc in the progress window stops the run");
+        report.check(waitFor([&] { return IsWindow(progress) == FALSE; }), "Esc in the progress window stops the run");
         report.check(Program::text(program.r()) == kBefore, "r unchanged after Esc");
     }
 
     progress = startLongRun(program, report, "Esc in Form1");
     if (progress) {
         Program::postKey(program.a(), VK_ESCAPE);
-        report.check(waitFor([&] { return !IsWindow(progress); }), "Esc in Form1 stops the run");
+        report.check(waitFor([&] { return IsWindow(progress) == FALSE; }), "Esc in Form1 stops the run");
         report.check(Program::text(program.r()) == kBefore, "r unchanged after Esc in Form1");
     }
 
@@ -535,6 +535,8 @@ int wmain(int argc, wchar_t* argv[])
         std::fprintf(stderr, "usage: zolk_windows_driver PROGRAM.exe [SHOTS_FOLDER]\n");
         return 2;
     }
+    // Sizes and places in the screen's own pixels, as the program sees them.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     Report report;
     const Shots shots(argc > 2 ? argv[2] : L"");
     Program program(argv[1]);

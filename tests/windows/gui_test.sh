@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # The real program under Wine, driven by zolk_windows_driver.exe in an X
 # session of its own.
-#   [ZOLK_SHOTS_DIR=DIR] gui_test.sh PROGRAM.exe DRIVER.exe
-# With ZOLK_SHOTS_DIR, a picture of the screen is taken at each moment the driver
-# names ("shot NAME" -> DIR/NAME.png).
+#   [ZOLK_SHOTS_DIR=DIR] gui_test.sh PROGRAM.exe DRIVER.exe [DPI]
+# With DPI, the screen's density is DPI dots per inch for the run, instead of
+# 96. With ZOLK_SHOTS_DIR, a picture of the screen is taken at each moment
+# the driver names ("shot NAME" -> DIR/NAME.png, or DIR/dpiDPI/NAME.png).
 set -uo pipefail
 here=$(dirname "$0")
-program=$1 driver=$2 shots=${ZOLK_SHOTS_DIR:-}
+program=$1 driver=$2 dpi=${3:-} shots=${ZOLK_SHOTS_DIR:-}
 
 run() {
     local shots_arg=()
+    if [[ -n $dpi ]]; then
+        trap "wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f >/dev/null 2>&1" EXIT
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null || return 1
+        [[ -n $shots ]] && shots=$shots/dpi$dpi
+    fi
     [[ -n $shots ]] && mkdir -p "$shots" && shots_arg=("$(winepath -w "$shots")")
     wine "$driver" "$(winepath -w "$program")" "${shots_arg[@]}" | while IFS= read -r line; do
         line=${line%$'\r'}
@@ -19,5 +25,5 @@ run() {
     return "${PIPESTATUS[0]}"
 }
 export -f run
-export program driver shots
+export program driver dpi shots
 exec "$here/x_session.sh" bash -c run
