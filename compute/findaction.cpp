@@ -117,8 +117,12 @@ std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t smaller, std:
 // `ifTrue` or `ifFalse` by masks rather than by a branch that would guess.
 std::uint64_t choose(bool condition, std::uint64_t ifTrue, std::uint64_t ifFalse) noexcept
 {
-    const std::uint64_t mask = 0 - static_cast<std::uint64_t>(condition);
-    return (ifTrue & mask) | (ifFalse & ~mask);
+#if defined(__GNUC__)
+    // As likely as not: the compiler makes it a conditional move.
+    return __builtin_expect_with_probability(condition, true, 0.5) ? ifTrue : ifFalse;
+#else
+    return condition ? ifTrue : ifFalse;
+#endif
 }
 
 // Two positive whole numbers in the loop, larger first. Which working value
