@@ -119,7 +119,7 @@ std::uint64_t choose(bool condition, std::uint64_t ifTrue, std::uint64_t ifFalse
 {
 #if defined(__GNUC__)
     // As likely as not: the compiler makes it a conditional move.
-    return __builtin_expect_with_probability(condition, true, 0.5) ? ifTrue : ifFalse;
+    return __builtin_expect_with_probability(static_cast<long>(condition), 1L, 0.5) != 0 ? ifTrue : ifFalse;
 #else
     return condition ? ifTrue : ifFalse;
 #endif
