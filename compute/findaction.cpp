@@ -114,7 +114,7 @@ std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t smaller, std:
     return passes;
 }
 
-// `ifTrue` or `ifFalse` by masks rather than by a branch that would guess.
+// `ifTrue` or `ifFalse` without a branch that would have to guess.
 std::uint64_t choose(bool condition, std::uint64_t ifTrue, std::uint64_t ifFalse) noexcept
 {
 #if defined(__GNUC__)
@@ -223,6 +223,7 @@ enum class RunEnd : std::uint8_t {
 inline RunEnd pass(Operand& minuend, const Operand& subtrahend) noexcept
 {
     const double difference = minuend.number - subtrahend.number;
+    // Subtracting zero or a negative number never brings the two together.
     if (subtrahend.reading <= 0)
         return RunEnd::NotPositive;
     // Nothing changed, so every later pass would be this one again.
