@@ -351,6 +351,21 @@ Conversion conversionOf(const Scan& scan, std::size_t size) noexcept
     return { scan.value, ConversionError::None };
 }
 
+// A text of nothing but a few digits, the most common field text, as the
+// exact integer it is, without the general scan.
+std::optional<double> plainDigits(std::string_view text) noexcept
+{
+    if (text.empty() || text.size() > kExactDigits)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return static_cast<double>(value);
+}
+
 // Wide enough for a 53-bit mantissa times 10^22, and for one shifted up to 2^127.
 __extension__ typedef unsigned __int128 UInt128; // NOLINT(modernize-use-using): __extension__ takes no alias
 
@@ -381,21 +396,6 @@ struct Scaled {
         return static_cast<std::uint64_t>(whole) + (up ? 1U : 0U);
     }
 };
-
-// A text of nothing but a few digits, the most common field text, as the
-// exact integer it is, without the general scan.
-std::optional<double> plainDigits(std::string_view text) noexcept
-{
-    if (text.empty() || text.size() > kExactDigits)
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        if (!isDigit(c))
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return static_cast<double>(value);
-}
 
 // Whether x × 10^power is exact in 128 bits for x = mantissa × 2^exponent.
 // Scaling up needs a negative exponent (x < 10^15 < 2^53) that the shift can
