@@ -11,8 +11,6 @@
 
 #include <system_error>
 
-namespace form = zolk::form;
-
 namespace zolk::win32 {
 namespace {
 

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -274,6 +276,12 @@ void checkStart(Program& program, Report& report)
     report.check((style & WS_MAXIMIZEBOX) == 0, "no maximise box");
     report.check((style & WS_MINIMIZEBOX) != 0, "a minimise box");
     report.check((style & WS_THICKFRAME) == 0, "a fixed size");
+    for (HWND field : { program.a(), program.b(), program.r() }) {
+        const auto limit = static_cast<DWORD>(SendMessageW(field, EM_GETLIMITTEXT, 0, 0));
+        const auto fieldStyle = static_cast<DWORD>(GetWindowLongPtrW(field, GWL_STYLE));
+        report.check(limit >= 0x7FFFFFFE && (fieldStyle & ES_READONLY) == 0, "an editable field without a length limit",
+                     std::to_string(limit));
+    }
     const auto buttonStyle = static_cast<DWORD>(GetWindowLongPtrW(program.trouver(), GWL_STYLE)) & BS_TYPEMASK;
     report.check(buttonStyle == BS_PUSHBUTTON, "Trouver is not a default button", std::to_string(buttonStyle));
 
@@ -428,6 +436,24 @@ void checkFailures(Program& program, Report& report, const Shots& shots)
     }
 }
 
+// Presses the keys in order, then lets them go in reverse order, as typed.
+void typeKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD key, DWORD flags) {
+        INPUT input {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (const WORD key : keys)
+        add(key, 0);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        add(*key, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 // Enter in a field presses nothing: the Tab posted after it is not swallowed
 // as it would be while a press is being worked on.
 void checkKeys(Program& program, Report& report)
@@ -455,6 +481,10 @@ void checkKeys(Program& program, Report& report)
         PostMessageW(program.a(), WM_SYSKEYDOWN, 'T', kAltDown | 1);
         PostMessageW(program.a(), WM_SYSKEYUP, 'T', static_cast<LPARAM>(0xC0000001) | kAltDown);
     });
+    // The same keys from the keyboard itself, to the window in the foreground.
+    SetForegroundWindow(program.form());
+    report.check(waitFor([&] { return GetForegroundWindow() == program.form(); }), "Form1 in the foreground");
+    pressWith("Alt+T typed presses Trouver", [] { typeKeys({ VK_MENU, 'T' }); });
 }
 
 // Starts a long run and waits for its progress window.
