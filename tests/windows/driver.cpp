@@ -539,9 +539,18 @@ void checkCancel(Program& program, Report& report, const Shots& shots)
 
     progress = startLongRun(program, report, "Esc in Form1");
     if (progress) {
+        DWORD_PTR answer = 0;
+        report.check(SendMessageTimeoutW(program.form(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) != 0,
+                     "Form1 answers while a press is worked on");
+        // Typed before the Esc, so taken from the queue before it: once the
+        // run has stopped, the key has been dealt with.
+        Program::postKey(program.a(), 'X');
+        PostMessageW(program.a(), WM_CHAR, 'x', 1);
         Program::postKey(program.a(), VK_ESCAPE);
         report.check(waitFor([&] { return IsWindow(progress) == FALSE; }), "Esc in Form1 stops the run");
         report.check(Program::text(program.r()) == kBefore, "r unchanged after Esc in Form1");
+        report.check(Program::text(program.a()) == L"1", "keys typed into a mid-run are ignored",
+                     shown(Program::text(program.a())));
     }
 
     enter(program, L"12", L"18");
