@@ -36,10 +36,15 @@ openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 # openbox loses a request to map a window that comes in before it is ready:
 # a probe window is mapped again until openbox has taken it over.
-xmessage -title zolk-probe probe >/dev/null 2>&1 &
-probe_pid=$!
+start_probe() {
+    xmessage -title zolk-probe probe >/dev/null 2>&1 &
+    probe_pid=$!
+}
+start_probe
 probe_managed() {
     local probe
+    # A probe that could not reach the display as it started is started again.
+    kill -0 "$probe_pid" 2>/dev/null || start_probe
     probe=$(xdotool search --name zolk-probe 2>/dev/null | head -1)
     [[ -n $probe ]] || { echo "no probe window yet"; return 1; }
     xprop -id "$probe" WM_STATE | grep -q Normal && return 0
