@@ -223,11 +223,10 @@ void Form1::startFind()
     if (m_run)
         return;
     m_textA = m_a->text();
-    m_utf8A = m_textA.toStdString();
-    m_utf8B = m_b->text().toStdString();
     // Posted to this window: if the window goes first, the notice goes with it.
-    m_run = std::make_unique<form::FindRun>(
-        m_utf8A, m_utf8B, [this] { QMetaObject::invokeMethod(this, &Form1::finishFind, Qt::QueuedConnection); });
+    m_run = std::make_unique<form::FindRun>(m_textA.toStdString(), m_b->text().toStdString(), [this] {
+        QMetaObject::invokeMethod(this, &Form1::finishFind, Qt::QueuedConnection);
+    });
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_progressDelay.start();
 }
@@ -302,7 +301,7 @@ void Form1::finishFind()
 {
     if (!m_run)
         return;
-    const form::PressOutcome outcome = form::pressOutcome(m_run->finish(), m_utf8A, m_utf8B);
+    const form::PressOutcome outcome = m_run->finish();
     endFind();
     switch (outcome.kind) {
     case form::PressOutcome::Kind::Result:

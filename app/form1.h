@@ -8,7 +8,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -61,10 +60,8 @@ private:
     QLineEdit* m_a = nullptr;
     QLabel* m_label1 = nullptr;
 
-    // The texts of a and b as read at the press, and as the run was given them.
+    // The text of a as read at the press: a result may be that text, exactly.
     QString m_textA;
-    std::string m_utf8A;
-    std::string m_utf8B;
     std::unique_ptr<zolk::form::FindRun> m_run;
     QPointer<QProgressDialog> m_progressDialog;
     QProgressBar* m_progressBar = nullptr; // the dialog's, alive while it is

@@ -7,11 +7,14 @@
 namespace zolk::form {
 
 FindRun::FindRun(std::string textA, std::string textB, std::function<void()> done)
-    : m_thread([this, a = std::move(textA), b = std::move(textB), done = std::move(done)](std::stop_token stop) {
-        m_outcome = runFindAction(a, b, std::move(stop), &m_progress);
+    : m_textA(std::move(textA))
+    , m_textB(std::move(textB))
+    , m_thread([this, done = std::move(done)](std::stop_token stop) {
+        m_outcome = runFindAction(m_textA, m_textB, std::move(stop), &m_progress);
         done();
     })
-{ }
+{
+}
 
 FindRun::~FindRun()
 {
@@ -23,11 +26,11 @@ void FindRun::stop() noexcept
     m_thread.request_stop();
 }
 
-FindOutcome FindRun::finish()
+PressOutcome FindRun::finish()
 {
     if (m_thread.joinable())
         m_thread.join();
-    return std::move(m_outcome);
+    return pressOutcome(m_outcome, m_textA, m_textB);
 }
 
 std::optional<double> FindRun::fractionDone() const noexcept

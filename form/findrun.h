@@ -3,6 +3,7 @@
 #pragma once
 
 #include "findaction.h"
+#include "messages.h"
 
 #include <chrono>
 #include <functional>
@@ -31,15 +32,18 @@ public:
 
     void stop() noexcept;
 
-    // The outcome; waits for the run's thread to end first, so call it once
-    // `done` has been called.
-    [[nodiscard]] FindOutcome finish();
+    // What the press leaves on the window; waits for the run's thread to end
+    // first, so call it once `done` has been called.
+    [[nodiscard]] PressOutcome finish();
 
     // How much of the run is done, from 0 to 1, or nothing while its length
     // is not yet known (the bar then just shows that work goes on).
     [[nodiscard]] std::optional<double> fractionDone() const noexcept;
 
 private:
+    // The texts as given, for the messages that quote them.
+    std::string m_textA;
+    std::string m_textB;
     FindProgress m_progress;
     FindOutcome m_outcome;
     std::jthread m_thread;

@@ -16,6 +16,7 @@ build_dir=${ZOLK_BUILD_DIR:-build}
 phases=(
     "deps|installs the Debian packages the tests need, those missing"
     "build|builds $build_dir/ with Ninja and runs every ctest test in it"
+    "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
     "makefile|builds $build_dir-make/ from empty with the Unix Makefiles generator, $jobs jobs in parallel"
     "sanitize|builds $build_dir-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit and gui tests"
     "analyze|clang-tidy and cppcheck over our sources"
@@ -30,6 +31,10 @@ phase_deps() {
 phase_build() {
     scripts/build.sh "$build_dir"
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+}
+
+phase_windows() {
+    scripts/test-windows.sh
 }
 
 # Ninja sees every rule of the build at once; the Makefile generator sees one

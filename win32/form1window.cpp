@@ -298,10 +298,8 @@ void Form1Window::startFind()
     if (m_run)
         return;
     m_textA = windowText(m_controls[form::ControlA]);
-    m_utf8A = toUtf8(m_textA);
-    m_utf8B = toUtf8(windowText(m_controls[form::ControlB]));
     // Posted to this window: if the window goes first, the notice goes with it.
-    m_run = std::make_unique<form::FindRun>(m_utf8A, m_utf8B,
+    m_run = std::make_unique<form::FindRun>(toUtf8(m_textA), toUtf8(windowText(m_controls[form::ControlB])),
                                             [window = m_window] { PostMessageW(window, kFindDone, 0, 0); });
     SetTimer(m_window, kProgressDelayTimer, static_cast<UINT>(form::FindRun::kProgressDelay.count()), nullptr);
 }
@@ -332,7 +330,7 @@ void Form1Window::finishFind()
 {
     if (!m_run)
         return;
-    const form::PressOutcome outcome = form::pressOutcome(m_run->finish(), m_utf8A, m_utf8B);
+    const form::PressOutcome outcome = m_run->finish();
     endFind();
     switch (outcome.kind) {
     case form::PressOutcome::Kind::Result:

@@ -66,10 +66,8 @@ private:
     // Where the focus was when the window was last left, to give it back.
     HWND m_lastFocus = nullptr;
 
-    // The text of a as read at the press, and the texts the run was given.
+    // The text of a as read at the press: a result may be that text, exactly.
     std::wstring m_textA;
-    std::string m_utf8A;
-    std::string m_utf8B;
     std::unique_ptr<form::FindRun> m_run;
     std::unique_ptr<ProgressWindow> m_progress;
 };

@@ -50,9 +50,9 @@ TEST(FindRun, postsOnceThenHandsOverTheOutcome)
     Notices notices;
     FindRun run("12", "18", notices.poster());
     ASSERT_TRUE(notices.waitFor(1)) << "no notice within a minute";
-    const FindOutcome outcome = run.finish();
-    EXPECT_EQ(outcome.status, FindStatus::Found);
-    EXPECT_EQ(outcome.text, "6");
+    const PressOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.kind, PressOutcome::Kind::Result);
+    EXPECT_EQ(outcome.result, "6");
     EXPECT_EQ(notices.count(), 1);
 }
 
@@ -62,7 +62,7 @@ TEST(FindRun, stopEndsALongRunWithoutAResult)
     FindRun run("1", "999999999999999", notices.poster());
     run.stop();
     ASSERT_TRUE(notices.waitFor(1)) << "a stopped run posted no notice within a minute";
-    EXPECT_EQ(run.finish().status, FindStatus::Stopped);
+    EXPECT_EQ(run.finish().kind, PressOutcome::Kind::Nothing);
 }
 
 TEST(FindRun, knowsItsLengthOnceUnderWay)
@@ -77,7 +77,18 @@ TEST(FindRun, knowsItsLengthOnceUnderWay)
     EXPECT_GE(*fraction, 0.0);
     EXPECT_LT(*fraction, 1.0);
     run.stop();
-    EXPECT_EQ(run.finish().status, FindStatus::Stopped);
+    EXPECT_EQ(run.finish().kind, PressOutcome::Kind::Nothing);
+}
+
+TEST(FindRun, quotesTheTextsItWasGiven)
+{
+    Notices notices;
+    FindRun run("12abc", "18", notices.poster());
+    ASSERT_TRUE(notices.waitFor(1)) << "no notice within a minute";
+    const PressOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.kind, PressOutcome::Kind::Failure);
+    EXPECT_NE(outcome.message.detail.find("12abc"), std::string::npos) << outcome.message.detail;
+    EXPECT_EQ(outcome.message.field, ControlA);
 }
 
 TEST(FindRun, decimalRunsHaveNoEstimate)
