@@ -12,21 +12,21 @@
 namespace zolk {
 
 enum class FindStatus : std::uint8_t {
-    Found,        // `text` is the new text of the result field
+    Found, // `text` is the new text of the result field
     TypeMismatch, // `operand` is the text that is not a number
-    Overflow,     // `operand` is the text beyond the double range
-    NotPositive,  // `operand` reads as zero or negative while the other differs: the loop would never end
-    TooFarApart,  // a subtraction gave back its own minuend: the loop would never end
-    Stopped,      // the stop token asked for it
+    Overflow, // `operand` is the text beyond the double range
+    NotPositive, // `operand` reads as zero or negative while the other differs: the loop would never end
+    TooFarApart, // a subtraction gave back its own minuend: the loop would never end
+    Stopped, // the stop token asked for it
     OutOfMemory,
 };
 
 // The value an outcome is about: for Found, where the result comes from; for
 // TypeMismatch, Overflow and NotPositive, the value at fault.
 enum class FindOperand : std::uint8_t {
-    None,     // no one value: stopped, out of memory, or the pair too far apart
-    A,        // the text of a, as it was read
-    B,        // the text of b, as it was read
+    None, // no one value: stopped, out of memory, or the pair too far apart
+    A, // the text of a, as it was read
+    B, // the text of b, as it was read
     Computed, // a difference the action computed
 };
 
@@ -39,13 +39,13 @@ struct FindOutcome {
 
 // Written by the action, for another thread to read while it runs.
 struct FindProgress {
-    std::atomic<std::uint64_t> passes{0};
+    std::atomic<std::uint64_t> passes { 0 };
     // Passes the whole run will take, once that is known (0 until then).
-    std::atomic<std::uint64_t> estimatedTotal{0};
+    std::atomic<std::uint64_t> estimatedTotal { 0 };
 };
 
 // How often, in passes, a run publishes its progress and looks at its stop token.
-inline constexpr std::uint64_t kPassesBetweenChecks = std::uint64_t{1} << 18;
+inline constexpr std::uint64_t kPassesBetweenChecks = std::uint64_t { 1 } << 18;
 
 // No limit on the number of passes.
 inline constexpr std::uint64_t kUnlimitedPasses = std::numeric_limits<std::uint64_t>::max();

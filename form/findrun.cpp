@@ -13,8 +13,7 @@ FindRun::FindRun(std::string textA, std::string textB, std::function<void()> don
         m_outcome = runFindAction(m_textA, m_textB, std::move(stop), &m_progress);
         done();
     })
-{
-}
+{ }
 
 FindRun::~FindRun()
 {

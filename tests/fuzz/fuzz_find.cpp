@@ -4,8 +4,8 @@
 //
 // The first byte says how many of the following bytes make the text of a; the
 // rest is the text of b.
-#include "fuzzcheck.h"
 #include "findaction.h"
+#include "fuzzcheck.h"
 #include "naivefind.h"
 #include "numbers.h"
 
@@ -36,7 +36,8 @@ void checkFound(std::string_view textA, std::string_view textB, const FindOutcom
                   "a result is a's own text exactly when it says so");
     if (outcome.passes == 0) {
         fuzz::require(outcome.text == textA, "with equal readings the result is a's own text");
-        fuzz::require(readLeadingNumber(textA).value == readLeadingNumber(textB).value, "no pass only when the readings are equal");
+        fuzz::require(readLeadingNumber(textA).value == readLeadingNumber(textB).value,
+                      "no pass only when the readings are equal");
         return;
     }
     // After passes the result is positive: a's own text when a was only ever

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (conversion.error) {
     case ConversionError::None:
         fuzz::require(std::isfinite(conversion.value), "an accepted number is finite");
-        fuzz::require(conversion.value == reading.value && std::signbit(conversion.value) == std::signbit(reading.value),
+        fuzz::require(conversion.value == reading.value
+                          && std::signbit(conversion.value) == std::signbit(reading.value),
                       "an accepted text converts to its reading");
         break;
     case ConversionError::Overflow:

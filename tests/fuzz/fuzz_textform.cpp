@@ -18,7 +18,7 @@ namespace {
 // The reference rounding, through the C library rather than our own code.
 double roundedTo15Digits(double value)
 {
-    std::array<char, 64> buffer{};
+    std::array<char, 64> buffer {};
     std::snprintf(buffer.data(), buffer.size(), "%.14e", value);
     return std::strtod(buffer.data(), nullptr);
 }
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::isinf(reading.value))
         fuzz::require(conversion.error == ConversionError::Overflow, "a rendering beyond the range is an overflow");
     else
-        fuzz::require(conversion && conversion.value == reading.value, "the rendering converts strictly to its reading");
+        fuzz::require(conversion && conversion.value == reading.value,
+                      "the rendering converts strictly to its reading");
 
     const bool smallWhole = std::abs(value) < 1e15 && value == std::trunc(value);
     fuzz::require(!smallWhole || isPlainDigits(text), "whole numbers below 1e15 render as plain digits");

@@ -14,7 +14,7 @@ namespace zolk::fuzz {
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) noexcept
 {
     // A null pointer with size 0 is a valid empty input.
-    return size == 0 ? std::string_view{} : std::string_view(reinterpret_cast<const char*>(data), size);
+    return size == 0 ? std::string_view {} : std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
 inline void require(bool condition, const char* what) noexcept

@@ -31,7 +31,7 @@ extern "C" void reportCurrentInput(int)
 std::vector<fs::path> inputsIn(const fs::path& path)
 {
     if (!fs::is_directory(path))
-        return {path};
+        return { path };
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
         if (entry.is_regular_file())
@@ -49,7 +49,7 @@ bool replay(const fs::path& file)
         return false;
     }
     g_current = file.string();
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const std::vector<char> bytes { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
     // An exact-size heap copy, so that a sanitizer build catches reads past the end.
     const auto input = std::make_unique<std::uint8_t[]>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), input.get());

@@ -25,7 +25,7 @@ double readingOf(const Value& value)
 Conversion numberOf(const Value& value)
 {
     if (const double* number = std::get_if<double>(&value))
-        return {*number, ConversionError::None};
+        return { *number, ConversionError::None };
     return convertStrict(std::get<std::string>(value));
 }
 
@@ -45,29 +45,30 @@ FindOutcome naiveFind(std::string_view textA, std::string_view textB, std::uint6
     std::uint64_t passes = 0;
     while (readingOf(second) != readingOf(first)) {
         if (passes == maxPasses)
-            return {FindStatus::Stopped, {}, passes};
+            return { FindStatus::Stopped, {}, passes };
         Value* minuend = &first;
         Value* subtrahend = &second;
         if (readingOf(second) > readingOf(first)) {
             minuend = &second;
             subtrahend = &first;
         }
-        for (const Value* operand : {minuend, subtrahend}) {
+        for (const Value* operand : { minuend, subtrahend }) {
             const Conversion number = numberOf(*operand);
             if (!number) {
-                const auto status = number.error == ConversionError::Overflow ? FindStatus::Overflow : FindStatus::TypeMismatch;
-                return {status, {}, passes, operandOf(operand, &first)};
+                const auto status
+                    = number.error == ConversionError::Overflow ? FindStatus::Overflow : FindStatus::TypeMismatch;
+                return { status, {}, passes, operandOf(operand, &first) };
             }
         }
         const double difference = numberOf(*minuend).value - numberOf(*subtrahend).value;
         if (readingOf(*subtrahend) <= 0)
-            return {FindStatus::NotPositive, {}, passes, operandOf(subtrahend, &first)};
+            return { FindStatus::NotPositive, {}, passes, operandOf(subtrahend, &first) };
         if (difference == numberOf(*minuend).value)
-            return {FindStatus::TooFarApart, {}, passes};
+            return { FindStatus::TooFarApart, {}, passes };
         *minuend = difference;
         ++passes;
     }
-    return {FindStatus::Found, textOf(first), passes, operandOf(&first, &first)};
+    return { FindStatus::Found, textOf(first), passes, operandOf(&first, &first) };
 }
 
 } // namespace zolk::testsupport

@@ -50,7 +50,7 @@ std::vector<HeaderExample> headerExamples(const std::string& header, const std::
             continue;
         if (line.rfind("//   ", 0) != 0 || arrow == std::string::npos)
             break;
-        examples.push_back({unquoted(trimmed(line.substr(2, arrow - 2))), unquoted(trimmed(line.substr(arrow + 4)))});
+        examples.push_back({ unquoted(trimmed(line.substr(2, arrow - 2))), unquoted(trimmed(line.substr(arrow + 4))) });
     }
     return examples;
 }

@@ -8,7 +8,7 @@
 namespace zolk::testsupport {
 
 struct HeaderExample {
-    std::string input;    // the left of "->", string literals unquoted and unescaped
+    std::string input; // the left of "->", string literals unquoted and unescaped
     std::string expected; // the right of "->", likewise
 };
 
