@@ -3,6 +3,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace zolk::form {
@@ -17,30 +18,31 @@ constexpr std::string_view kIsolateEnd = "\xE2\x81\xA9";
 
 // Decodes one UTF-8 character at `text[at]`; an ill-formed sequence is one
 // U+FFFD a byte, as the sequence's bytes cannot be trusted to belong together.
+// How many bytes the sequence a lead byte starts has; 0 for a byte that
+// starts none (a continuation byte, or one no well-formed text holds).
+int sequenceLength(unsigned char lead) noexcept
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead < 0xE0)
+        return 2;
+    if (lead >= 0xE0 && lead < 0xF0)
+        return 3;
+    if (lead >= 0xF0 && lead < 0xF5)
+        return 4;
+    return 0;
+}
+
 char32_t decodeAt(std::string_view text, std::size_t& at) noexcept
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2;
-        c = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        c = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4;
-        c = lead & 0x07u;
-    }
+    const int length = sequenceLength(byte(at));
     if (length == 0 || text.size() - at < static_cast<std::size_t>(length)) {
         ++at;
         return kReplacement;
     }
+    // The lead byte's payload: 7 bits of 1, 5 of 2, 4 of 3, 3 of 4.
+    char32_t c = byte(at) & (length == 1 ? 0x7Fu : 0x7Fu >> length);
     for (int i = 1; i < length; ++i) {
         const unsigned char next = byte(at + static_cast<std::size_t>(i));
         if ((next & 0xC0u) != 0x80u) {
@@ -49,8 +51,8 @@ char32_t decodeAt(std::string_view text, std::size_t& at) noexcept
         }
         c = (c << 6) | (next & 0x3Fu);
     }
-    constexpr char32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+    constexpr std::array<char32_t, 5> kSmallest { 0, 0, 0x80, 0x800, 0x10000 };
+    if (c < kSmallest.at(static_cast<std::size_t>(length)) || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
         ++at;
         return kReplacement;
     }

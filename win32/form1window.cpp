@@ -112,9 +112,9 @@ Form1Window::Form1Window(HINSTANCE instance)
 {
     const std::wstring className = toUtf16(form::kWindowName);
     [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance, className);
-    CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
-    if (!m_window)
+    // The window procedure keeps the handle in m_window from WM_NCCREATE on.
+    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
 }
 

@@ -60,9 +60,9 @@ ProgressWindow::ProgressWindow(HWND owner, HFONT font, std::function<void()> can
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance);
-    CreateWindowExW(kExStyle, kClassName, toUtf16(form::kWindowTitle).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
-                    instance, this);
-    if (!m_window)
+    // The window procedure keeps the handle in m_window from WM_NCCREATE on.
+    if (!CreateWindowExW(kExStyle, kClassName, toUtf16(form::kWindowTitle).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
+                         instance, this))
         throwLastError("CreateWindowExW");
     createControls(font);
     layOut(owner);

@@ -10,6 +10,7 @@
 // picture and waits (a few seconds at most) for NAME.png to appear there.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -55,8 +56,8 @@ std::string shown(std::wstring_view text)
 {
     constexpr std::size_t kShown = 40;
     std::wstring visible(text.substr(0, kShown));
-    for (wchar_t& c : visible)
-        c = c < L' ' ? L'?' : c;
+    std::replace_if(
+        visible.begin(), visible.end(), [](wchar_t c) { return c < L' '; }, L'?');
     std::string result = "\"" + utf8(visible) + "\"";
     if (text.size() > kShown)
         result += "... (" + std::to_string(text.size()) + " characters)";
@@ -105,8 +106,8 @@ public:
                             &m_process))
             return;
         waitFor([this] { return (m_form = topLevel(L"Form1")) != nullptr; });
-        for (HWND child = GetWindow(m_form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            m_children.push_back(child);
+        for (HWND control = GetWindow(m_form, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
+            m_children.push_back(control);
         // Helper window of ours that owns what the driver puts on the clipboard.
         m_clipboardOwner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     }

@@ -9,9 +9,11 @@
 
 using namespace zolk;
 using namespace zolk::form;
-using namespace std::chrono_literals;
 
 namespace {
+
+// Long enough for any one state to come on a loaded machine.
+constexpr std::chrono::minutes kDeadline(1);
 
 // Stands in for a front-end's interface thread: counts the notices a run posts.
 class Notices
@@ -30,7 +32,7 @@ public:
     bool waitFor(int count)
     {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, 60s, [&] { return m_count >= count; });
+        return m_changed.wait_for(lock, kDeadline, [&] { return m_count >= count; });
     }
 
     int count()
@@ -70,7 +72,7 @@ TEST(FindRun, knowsItsLengthOnceUnderWay)
     Notices notices;
     FindRun run("1", "999999999999999", notices.poster());
     std::optional<double> fraction;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     while (!(fraction = run.fractionDone()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_TRUE(fraction) << "the run gave no estimate within a minute";
