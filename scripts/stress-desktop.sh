@@ -32,7 +32,7 @@ for run in $(seq "$runs"); do
     log=$artefacts.log
     mkdir -p "$artefacts"
     start=$SECONDS
-    if tests/desktop/desktop_test.sh "$program" "$artefacts" >"$log" 2>&1; then
+    if tests/support/x_session.sh tests/desktop/desktop_test.sh "$program" "$artefacts" >"$log" 2>&1; then
         passed=$((passed + 1))
         echo "run $run passed in $((SECONDS - start)) s"
     else

@@ -31,17 +31,19 @@ def check(ok, what, seen=""):
 
 
 def wait_for(describe, probe):
-    """Polls probe() until it returns something true; None at the deadline."""
+    """Polls probe() until it returns something true; None at the deadline,
+    after saying what the last try saw."""
     end = time.monotonic() + DEADLINE
+    seen = None
     while time.monotonic() < end:
         try:
-            found = probe()
-        except Exception:  # an object vanishing under the probe: look again
-            found = None
-        if found:
-            return found
+            seen = probe()
+        except Exception as error:  # an object vanishing under the probe: look again
+            seen = error
+        if seen and not isinstance(seen, Exception):
+            return seen
         time.sleep(0.1)
-    print(f"deadline passed waiting for {describe}")
+    print(f"deadline passed waiting for {describe}; last saw: {seen!r}")
     return None
 
 

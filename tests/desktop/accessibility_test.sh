@@ -1,32 +1,26 @@
 #!/usr/bin/env bash
-# The real program on a real X display and its own accessibility bus, read
-# the way a screen reader reads it (accessibility_check.py, over AT-SPI).
-#   accessibility_test.sh PROGRAM
+# The real program on its own accessibility bus, read the way a screen
+# reader reads it (accessibility_check.py, over AT-SPI).
+#   x_session.sh accessibility_test.sh PROGRAM
+# It runs on the display of tests/support/x_session.sh.
 set -uo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} || -z ${ZOLK_A11Y_SESSION:-} ]]; then
+if [[ -z ${ZOLK_A11Y_SESSION:-} ]]; then
     # A session bus of our own, gone with this script.
     exec env ZOLK_A11Y_SESSION=1 dbus-run-session -- "$0" "$@"
 fi
 
 work=$(mktemp -d)
 cleanup() {
-    kill "${app_pid:-}" "${bus_pid:-}" "${xvfb_pid:-}" 2>/dev/null
+    kill "${app_pid:-}" "${bus_pid:-}" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb gave no display within 10 s" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work
 export NO_AT_BRIDGE=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
-
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!
 "$program" >"$work/program.log" 2>&1 &

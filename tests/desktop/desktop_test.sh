@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real X session (Xvfb with a window manager), driven
 # like a user would: typed into with xdotool, Alt+T, Alt+F4.
-#   desktop_test.sh PROGRAM ARTEFACT_DIR
+#   x_session.sh desktop_test.sh PROGRAM ARTEFACT_DIR
+# It runs on the display of tests/support/x_session.sh.
 # Nothing here sleeps for a guessed time: every step waits, up to a deadline,
 # for the state it needs to see, so a loaded machine only makes it slower.
 set -uo pipefail
@@ -24,30 +25,14 @@ check() { # check DESCRIPTION COMMAND...
 
 work=$(mktemp -d)
 cleanup() {
-    kill "${app_pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null
+    kill "${app_pid:-}" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Runs COMMAND every tenth of a second until it succeeds or DEADLINE seconds
-# have passed. COMMAND runs in this shell, so it may set variables; what it
-# printed on its last try is shown when the deadline passes.
-wait_for() { # wait_for DEADLINE DESCRIPTION COMMAND...
-    local seconds=$1 what=$2 seen
-    local deadline=$((SECONDS + seconds))
-    shift 2
-    seen=$(mktemp -p "$work")
-    until "$@" >"$seen" 2>&1; do
-        if ((SECONDS >= deadline)); then
-            echo "waited $seconds s for $what; last saw: $(head -c 300 "$seen")" >&2
-            rm -f "$seen"
-            return 1
-        fi
-        sleep 0.1
-    done
-    rm -f "$seen"
-}
+# shellcheck source=../support/wait_for.sh
+source "$(dirname "$0")/../support/wait_for.sh"
 
 # For the steps everything after them depends on.
 must() { # must DESCRIPTION COMMAND...
@@ -55,7 +40,7 @@ must() { # must DESCRIPTION COMMAND...
     echo "FAIL: $1; stopping here" >&2
     kill -0 "${app_pid:-}" 2>/dev/null && echo "the program is running" >&2
     xwininfo -root -tree 2>&1 | grep -i zolk >&2
-    tail -n 20 "$work/program.log" "$work/openbox.log" >&2
+    tail -n 20 "$work/program.log" >&2
     exit 1
 }
 
@@ -140,35 +125,6 @@ focused_holds_file() { # focused_holds_file FILE
     echo "the field holds $(wc -c <"$work/copied") bytes starting '$(head -c 40 "$work/copied")'"
     return 1
 }
-
-# --- the session --------------------------------------------------------------
-# A display of our own, whichever number is free.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-must "Xvfb starts" wait_for 30 "Xvfb to give its display number" test -s "$work/display"
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# openbox announces itself before it handles requests to map windows, and it
-# loses a request that comes in between. So a probe window is asked to map
-# again until the manager has taken it over: from then on, it is ready.
-xmessage -title zolk-probe probe >/dev/null 2>&1 &
-probe_pid=$!
-probe_managed() {
-    local probe
-    probe=$(xdotool search --name zolk-probe 2>/dev/null | head -1)
-    [[ -n $probe ]] || {
-        echo "the probe window is not created yet"
-        return 1
-    }
-    xprop -id "$probe" WM_STATE 2>&1 | grep -q Normal && return 0
-    echo "the manager has not taken the probe window over"
-    xdotool windowmap "$probe" 2>/dev/null
-    return 1
-}
-must "openbox manages windows" wait_for 30 "openbox to manage the probe window" probe_managed
-kill "$probe_pid"
 
 find_window() {
     window=$(xdotool search --onlyvisible --class calcul-de-zolk 2>/dev/null | head -1)

@@ -11,8 +11,10 @@ program=$1 driver=$2 dpi=${3:-} shots=${ZOLK_SHOTS_DIR:-}
 
 run() {
     local shots_arg=()
+    # Wine processes left behind end before the X session does.
+    trap 'wineserver -k 2>/dev/null' EXIT
     if [[ -n $dpi ]]; then
-        trap "wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f >/dev/null 2>&1" EXIT
+        trap "wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f >/dev/null 2>&1; wineserver -k 2>/dev/null" EXIT
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null || return 1
         [[ -n $shots ]] && shots=$shots/dpi$dpi
     fi
@@ -26,4 +28,4 @@ run() {
 }
 export -f run
 export program driver dpi shots
-exec "$here/x_session.sh" bash -c run
+exec "$here/../support/x_session.sh" bash -c run

@@ -3,8 +3,9 @@
 # Program Files with a Start-menu shortcut and an entry in Apps & features;
 # the installed program starts; a silent uninstall takes it all away again.
 #   installer_test.sh INSTALLER.exe VERSION
-# Runs in an X session of its own (x_session.sh) with WINEPREFIX set. Every
-# wait polls the state it needs, up to a deadline, and says what it saw.
+# Runs in an X session of its own (tests/support/x_session.sh) with
+# WINEPREFIX set. Every wait polls the state it needs, up to a deadline, and
+# says what it saw.
 set -uo pipefail
 installer=$1 version=$2
 
@@ -18,16 +19,11 @@ check() { # check DESCRIPTION COMMAND...
         echo "FAIL $1: $(head -c 300 "$work/seen")"
     fi
 }
-wait_for() { # wait_for SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.2
-    done
-}
+# shellcheck source=../support/wait_for.sh
+source "$(dirname "$0")/../support/wait_for.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Wine processes left behind end before the X session does.
+trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 
 folder="$WINEPREFIX/drive_c/Program Files/Calcul de ZOLK"
 program="C:\\Program Files\\Calcul de ZOLK\\calcul-de-zolk.exe"
@@ -53,20 +49,21 @@ check "Apps & features: the uninstaller" has_value UninstallString '.*Uninstall\
 wine "$program" &
 program_pid=$!
 window() { xdotool search --onlyvisible --name '^Calcul de ZOLK$' | head -1; }
-window_shown() { [[ -n $(window) ]]; }
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-check "the installed program shows its window" wait_for 30 window_shown
+window_shown() { [[ -n $(window) ]] || { echo "no visible window titled Calcul de ZOLK"; return 1; }; }
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null || { echo "process $program_pid is still there"; return 1; }; }
+check "the installed program shows its window" wait_for 30 "the window" window_shown
 check "Alt+F4 closes it" xdotool windowactivate --sync "$(window)" key alt+F4
-check "the installed program ends" wait_for 30 program_ended
+check "the installed program ends" wait_for 30 "the program to end" program_ended
 
 # The uninstaller copies itself to a temporary folder and returns at once:
 # what it removes is polled for.
 check "silent uninstall starts" wine "$folder/Uninstall.exe" /S
-check "the program folder is gone" wait_for 60 test ! -e "$folder"
-shortcut_gone() { [[ -z $(shortcut) ]]; }
-key_gone() { ! wine reg query "$key" >/dev/null 2>&1; }
-check "the shortcut is gone" wait_for 60 shortcut_gone
-check "the Apps & features entry is gone" wait_for 60 key_gone
+folder_gone() { [[ ! -e $folder ]] || { echo "$folder still holds: $(ls "$folder")"; return 1; }; }
+shortcut_gone() { ! shortcut | grep .; }
+key_gone() { ! wine reg query "$key" 2>&1; }
+check "the program folder is gone" wait_for 60 "the program folder to go" folder_gone
+check "the shortcut is gone" wait_for 60 "the shortcut to go" shortcut_gone
+check "the Apps & features entry is gone" wait_for 60 "the uninstall key to go" key_gone
 
 echo "$passes passed, $failures failed"
 ((failures == 0))

@@ -1,31 +1,21 @@
 #!/usr/bin/env bash
 # Runs COMMAND in an X session of its own (Xvfb, whichever display is free,
-# with openbox managing the windows), then ends the session and the Wine
-# processes it started.
+# with openbox managing the windows), then ends the session. COMMAND's status
+# is the script's.
 #   x_session.sh COMMAND...
 # Nothing here sleeps for a guessed time: each step waits, up to a deadline,
 # for the state it needs, and says what it saw when the deadline passes.
 set -uo pipefail
 work=$(mktemp -d)
 cleanup() {
-    wineserver -k 2>/dev/null
     kill "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-wait_for() { # wait_for SECONDS DESCRIPTION COMMAND...
-    local deadline=$((SECONDS + $1)) what=$2
-    shift 2
-    until "$@" >"$work/seen" 2>&1; do
-        if ((SECONDS >= deadline)); then
-            echo "waited for $what; last saw: $(head -c 300 "$work/seen")" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
-}
+# shellcheck source=wait_for.sh
+source "$(dirname "$0")/wait_for.sh"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
