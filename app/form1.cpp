@@ -153,6 +153,8 @@ Form1::Form1(QWidget* parent)
     installEventFilter(this); // Esc mid-run, whatever has the focus
 
     // Each press waits its own half-second; a coarse timer may fire early.
+    m_progressDelay.setObjectName(QStringLiteral("progressDelay"));
+    m_progressDelay.setParent(this); // found by name, like the controls; destroyed as a member first
     m_progressDelay.setTimerType(Qt::PreciseTimer);
     m_progressDelay.setSingleShot(true);
     m_progressDelay.setInterval(form::FindRun::kProgressDelay);

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -855,16 +856,17 @@ void TestForm1::escapeFromTheWindowStopsARun()
 
 void TestForm1::eachPressWaitsItsOwnDelay()
 {
-    // A quick press first: its wait must not cut short the next press's.
+    // A quick press first: it ends its own wait, which then cannot cut
+    // short the next press's.
     answersAQuickPair(QStringLiteral("click"));
-    // Most of its half-second gone: with a shared wait the dialog would show
-    // about 200 ms into the next press.
-    QTest::qWait(300);
+    const auto* delay = child<QTimer>("progressDelay");
+    QVERIFY2(!delay->isActive(), "a finished press leaves its half-second wait running");
     type("a", QStringLiteral("1"));
     type("b", QStringLiteral("999999999999999"));
     QElapsedTimer sincePress;
     sincePress.start();
     startPress(QStringLiteral("click"));
+    QVERIFY2(delay->isActive(), "a press starts a wait of its own");
     QProgressDialog* dialog = shownProgressDialog();
     QVERIFY(dialog);
     // A lower bound only: a busy machine makes it later, never sooner.
