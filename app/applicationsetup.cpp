@@ -20,6 +20,42 @@ QIcon programIcon()
 
 } // namespace
 
+SessionEnvironment SessionEnvironment::current()
+{
+    return { qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY") };
+}
+
+// On a Wayland session the window goes to X11 through Xwayland when the
+// session has it. Only there may a client place and constrain its windows:
+// the window shows centred on the screen, its progress window just below it,
+// and the window manager, told that its size is fixed, offers no maximise. A
+// native Wayland client can do none of these: the compositor alone places
+// windows, and Qt 6.4 draws a maximise button on every window it decorates.
+// Without an X display the window still shows, natively on Wayland. Each list
+// names a fallback: Qt tries the next platform when one cannot start (an
+// Xwayland that does not answer, a missing Wayland plugin).
+// The user's own QT_QPA_PLATFORM always wins, and outside a Wayland session
+// Qt's own choice stands.
+QByteArray chosenPlatform(const SessionEnvironment& environment)
+{
+    if (!environment.qtQpaPlatform.isEmpty())
+        return {};
+    const bool waylandSession
+        = environment.xdgSessionType.toLower() == "wayland" || !environment.waylandDisplay.isEmpty();
+    if (!waylandSession)
+        return {};
+    return environment.display.isEmpty() ? QByteArrayLiteral("wayland;xcb") : QByteArrayLiteral("xcb;wayland");
+}
+
+void choosePlatform()
+{
+    // Once, before QApplication reads the variable; never from a command
+    // line, which the program does not take.
+    const QByteArray platform = chosenPlatform(SessionEnvironment::current());
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
+
 void setUpApplication(QApplication& application)
 {
     QApplication::setApplicationName(QStringLiteral("calcul-de-zolk"));

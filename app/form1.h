@@ -1,29 +1,27 @@
 #pragma once
 
 #include "layout.h"
+#include "press.h"
 
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
+class Announcer;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QProgressDialog;
 class QPushButton;
 
-namespace zolk::form {
-class FindRun;
-struct Message;
-} // namespace zolk::form
-
 // The program's one window: the numbers in `a` and `b`, the button `Trouver`,
-// and their greatest common divisor in `r`. It draws and forwards events; the
-// layout, the messages and the run of a press are the form library's.
-class Form1 : public QWidget
+// and their greatest common divisor in `r`. It draws what the press tells it
+// and forwards its events to the press; the layout, the texts and the rules
+// are the form library's.
+class Form1 : public QWidget, private zolk::form::PressView
 {
     Q_OBJECT
 
@@ -32,25 +30,31 @@ public:
     ~Form1() override;
 
     // Whether a press of Trouver is still being worked on.
-    bool isFinding() const { return m_run != nullptr; }
+    bool isFinding() const { return m_press.isRunning(); }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
     void placeControls();
-    void startFind();
-    void showProgress();
-    void updateProgress();
-    void cancelFind();
-    void finishFind();
-    void endFind();
     void placeProgressDialog();
-    void showResult(const QString& text);
-    void showFailure(const zolk::form::Message& message);
     bool filterWhileFinding(QEvent* event);
+
+    // What the press asks of the window.
+    std::string fieldText(zolk::form::ControlIndex field) override;
+    void postRunDone() override;
+    void scheduleTick(std::chrono::milliseconds delay) override;
+    void cancelTick() override;
+    void setBusy(bool busy) override;
+    void showProgress() override;
+    void setProgress(const zolk::form::ProgressState& state) override;
+    void hideProgress() override;
+    void showResult(const zolk::form::NewResult& result) override;
+    void showMessage(const zolk::form::Message& message) override;
+    void focusField(zolk::form::ControlIndex field) override;
 
     // In the order the window creates and holds them, as the layout lists them.
     std::array<QWidget*, zolk::form::ControlCount> m_controls {};
@@ -59,12 +63,14 @@ private:
     QLineEdit* m_b = nullptr;
     QLineEdit* m_a = nullptr;
     QLabel* m_label1 = nullptr;
+    Announcer* m_announcer = nullptr;
 
     // The text of a as read at the press: a result may be that text, exactly.
-    QString m_textA;
-    std::unique_ptr<zolk::form::FindRun> m_run;
+    QString m_textOfA;
+    bool m_shown = false;
     QPointer<QProgressDialog> m_progressDialog;
     QProgressBar* m_progressBar = nullptr; // the dialog's, alive while it is
-    QTimer m_progressDelay;
-    QTimer m_progressTimer;
+    QTimer m_pressTimer;
+    // Last, so that it goes first: a run still going calls back into the window.
+    zolk::form::Press m_press { *this };
 };

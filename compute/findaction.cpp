@@ -3,6 +3,7 @@
 #include "dynamicvalue.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <new>
 #include <optional>
@@ -75,15 +76,17 @@ private:
 // itself, and so is the reading of every difference it takes part in.
 std::optional<std::uint64_t> smallWholeNumber(const DynamicValue& value) noexcept
 {
-    const Conversion number = value.toNumber();
+    const Conversion number = value.conversion();
     if (!number || !(number.value > 0) || !isPlainWhole(number.value))
         return std::nullopt;
     return static_cast<std::uint64_t>(number.value);
 }
 
-// An empty barrier that makes the compiler treat `value` as changed, so that
-// an unrolled run stays one real subtraction a pass instead of being merged
-// into a single subtraction of a multiple.
+// An empty barrier that makes the compiler treat `value` as changed. Each pass
+// of the loop subtracts once, and no remainder operation may stand in for a run
+// of them: without the barrier the compiler is free to merge an unrolled run
+// into one subtraction of a multiple, or the whole loop into a division, and
+// the passes would no longer be made.
 inline void keepPass(std::uint64_t& value) noexcept
 {
 #if defined(__GNUC__)
@@ -93,22 +96,23 @@ inline void keepPass(std::uint64_t& value) noexcept
 #endif
 }
 
-// Passes in which `larger` loses `smaller`, four to a loop turn while the run
-// surely lasts longer, at most `limit`; returns how many it made. It leaves the
-// last few passes to subtractShortRun. The exit is its one mispredicted branch,
-// worth paying only for long runs.
-std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t smaller, std::uint64_t limit) noexcept
+// Passes in which `larger` loses `step`, four to a loop turn while `larger`
+// exceeds `fourPassesAbove`, at most `limit`; returns how many it made. The
+// caller sets the bound so that all four passes are ones the loop makes, and
+// takes the last few passes of a run on its own. The exit is the one
+// mispredicted branch, worth paying only for long runs.
+std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t step, std::uint64_t fourPassesAbove,
+                              std::uint64_t limit) noexcept
 {
     std::uint64_t passes = 0;
-    // Still the larger after four more passes: the run goes on past this turn.
-    for (const std::uint64_t five = 5 * smaller; limit - passes >= 4 && larger > five; passes += 4) {
-        larger -= smaller;
+    for (; limit - passes >= 4 && larger > fourPassesAbove; passes += 4) {
+        larger -= step;
         keepPass(larger);
-        larger -= smaller;
+        larger -= step;
         keepPass(larger);
-        larger -= smaller;
+        larger -= step;
         keepPass(larger);
-        larger -= smaller;
+        larger -= step;
         keepPass(larger);
     }
     return passes;
@@ -165,8 +169,11 @@ std::uint64_t subtractWhole(WholePair& pair, std::uint64_t limit) noexcept
     constexpr std::uint64_t kLongRun = 8;
     std::uint64_t passes = 0;
     while (pair.larger != pair.smaller && limit - passes >= kLongRun) {
+        // Above five times the smaller, the larger is still the larger after four
+        // passes: the run goes on past the turn. Plain-digit numbers are below
+        // 10^15, so five or eight times one stays far below 2^64.
         if (pair.larger > kLongRun * pair.smaller)
-            passes += subtractLongRun(pair.larger, pair.smaller, limit - passes);
+            passes += subtractLongRun(pair.larger, pair.smaller, 5 * pair.smaller, limit - passes);
         else
             passes += subtractShortRun(pair);
     }
@@ -209,33 +216,144 @@ struct Operand {
     bool replaced = false;
 };
 
-enum class RunEnd : std::uint8_t {
-    Met, // the readings are equal
-    Going, // a pass was made, and the run goes on
-    Whole, // both are positive numbers that render as plain digits
-    NotPositive, // the subtrahend reads as zero or negative: no pass
-    TooFarApart, // the difference would be the minuend itself: no pass
-    Stopped,
+// What the passes on numbers did, the last of them first.
+enum class PassResult : std::uint8_t {
+    Met, // no pass: the readings are equal
+    Passed, // the greater took the difference, and the loop goes on
+    PassedWhole, // as Passed, and both are now positive numbers that render as plain digits
+    NotPositive, // no pass: the subtrahend reads as zero or negative
+    TooFarApart, // no pass: the difference would be the minuend itself
+    Stopped, // passes were made, then the stop token or the budget ended the run
 };
 
 // One pass: the greater takes the difference, unless that would never bring
 // the two together.
-inline RunEnd pass(Operand& minuend, const Operand& subtrahend) noexcept
+inline PassResult pass(Operand& minuend, const Operand& subtrahend) noexcept
 {
     const double difference = minuend.number - subtrahend.number;
     // Subtracting zero or a negative number never brings the two together.
     if (subtrahend.reading <= 0)
-        return RunEnd::NotPositive;
+        return PassResult::NotPositive;
     // Nothing changed, so every later pass would be this one again.
     if (difference == minuend.number)
-        return RunEnd::TooFarApart;
+        return PassResult::TooFarApart;
     minuend = { difference, roundTo15Digits(difference), true };
     const bool whole = isPlainWhole(difference) && isPlainWhole(subtrahend.number) && subtrahend.number > 0;
-    return whole ? RunEnd::Whole : RunEnd::Going;
+    return whole ? PassResult::PassedWhole : PassResult::Passed;
+}
+
+// A long run of passes on any two numbers, at the speed of whole numbers.
+//
+// The loop keeps each difference as the double the subtraction gives, not as
+// its 15-digit reading, so a shortcut must give the same doubles bit for bit;
+// exact decimal arithmetic would not. 1000000 less 0.1, 22 times over, holds
+// 999997.80000000098, which reads as 999997.800000001, not 999997.8.
+//
+// Doubles from 2^p up to 2^(p+1) are the integers M from 2^52 up to 2^53, times
+// u = 2^(p-52). Take a minuend x = M·u and a subtrahend 0 < y < x, and write
+// y = (q + f)·u, q a whole number and 0 <= f < 1; both come exactly out of y's
+// bits. The exact difference is (M - q - f)·u, and the subtraction rounds it to
+// the nearest multiple of u as long as it stays at or above 2^p: to (M - c)·u,
+// with c = q when f < 1/2 and c = q + 1 when f > 1/2. (f = 1/2 is a tie that
+// the parity of M - q settles, so such a y takes the plain passes.) The
+// difference stays at or above 2^p while M - c >= 2^52 + 1. A pass on x is
+// then the integer subtraction M - c, and the next pass on the same y is the
+// same one again.
+//
+// Each of those passes is one the loop makes, as long as M >= 2c + 2, which
+// puts x above 2y, since y < (c + 1)·u:
+// - x reads greater than y. A reading moves a number by less than one part in
+//   10^14 and never reverses an order, so x >= 2y reads greater than y, and the
+//   readings differ: the same side loses y again.
+// - y reads positive, being a positive double, and c >= 1 changes x, so the
+//   pass neither subtracts nothing nor leaves x as it was.
+// Nothing else decides a pass, so the readings of x along the run are not
+// needed: only that of where it stops.
+class SignificandRun
+{
+public:
+    // The run on `minuend` (x) and `subtrahend` (y), when there is one: x a
+    // positive normal double, 0 < y < x, and c >= 1.
+    static std::optional<SignificandRun> of(double minuend, double subtrahend) noexcept
+    {
+        const auto x = std::bit_cast<std::uint64_t>(minuend);
+        const auto y = std::bit_cast<std::uint64_t>(subtrahend);
+        const std::uint64_t xExponent = x >> kFractionBits;
+        const std::uint64_t yExponent = y >> kFractionBits;
+        if (xExponent == 0 || xExponent <= yExponent)
+            return std::nullopt;
+        // y's significand and how far its unit lies below u; a subnormal y has
+        // the unit of the lowest normal exponent, without the implicit bit.
+        const std::uint64_t yUnits = (y & kFractionMask) | (yExponent == 0 ? 0 : kImplicitBit);
+        const std::uint64_t shift = xExponent - std::max<std::uint64_t>(yExponent, 1);
+        if (shift > kFractionBits + 1) // then y < u/2: c would be 0
+            return std::nullopt;
+        const std::uint64_t q = yUnits >> shift;
+        const std::uint64_t rest = yUnits - (q << shift); // f·2^shift
+        const std::uint64_t half = (std::uint64_t { 1 } << shift) >> 1; // 0 when shift is 0
+        if (shift > 0 && rest == half)
+            return std::nullopt;
+        const std::uint64_t c = rest > half ? q + 1 : q;
+        if (c == 0)
+            return std::nullopt;
+        // M, c and 2^52 are all below 2^53: no sum here comes near 2^64.
+        const std::uint64_t lowest = std::max(2 * c + 2, kImplicitBit + 1 + c);
+        return SignificandRun { (x & kFractionMask) | kImplicitBit, x & ~kFractionMask, c, lowest };
+    }
+
+    // Up to `limit` passes, four at a time; returns how many it made, and
+    // leaves the last few passes of the run to the plain ones.
+    std::uint64_t subtract(std::uint64_t limit) noexcept
+    {
+        // Four passes from M > lowest + 3c - 1 each start at lowest or above.
+        return subtractLongRun(m_significand, m_step, m_lowest + 3 * m_step - 1, limit);
+    }
+
+    // The minuend after the passes made.
+    [[nodiscard]] double minuend() const noexcept
+    {
+        return std::bit_cast<double>(m_exponentBits | (m_significand & kFractionMask));
+    }
+
+private:
+    static constexpr unsigned kFractionBits = std::numeric_limits<double>::digits - 1;
+    static constexpr std::uint64_t kImplicitBit = std::uint64_t { 1 } << kFractionBits;
+    static constexpr std::uint64_t kFractionMask = kImplicitBit - 1;
+
+    SignificandRun(std::uint64_t significand, std::uint64_t exponentBits, std::uint64_t step,
+                   std::uint64_t lowest) noexcept
+        : m_significand(significand)
+        , m_exponentBits(exponentBits)
+        , m_step(step)
+        , m_lowest(lowest)
+    { }
+
+    std::uint64_t m_significand; // M
+    std::uint64_t m_exponentBits; // the bits of x above its fraction: its sign and exponent
+    std::uint64_t m_step; // c
+    std::uint64_t m_lowest; // the least M from which a pass is one the loop makes
+};
+
+// Passes in which `minuend` loses `subtrahend`: a long run of them while the
+// minuend is far the greater, else one. Counts them.
+PassResult takePasses(Operand& minuend, const Operand& subtrahend, PassCounter& passes) noexcept
+{
+    // Well above five times: worth setting up a run, and it does not stop before it starts.
+    if (minuend.number > 5 * subtrahend.number && subtrahend.number > 0) {
+        if (auto run = SignificandRun::of(minuend.number, subtrahend.number)) {
+            if (const std::uint64_t made = run->subtract(passes.untilCheck()); made > 0) {
+                minuend = { run->minuend(), roundTo15Digits(run->minuend()), true };
+                return passes.add(made) ? PassResult::Passed : PassResult::Stopped;
+            }
+        }
+    }
+    const PassResult result = pass(minuend, subtrahend);
+    const bool passed = result == PassResult::Passed || result == PassResult::PassedWhole;
+    return passed && !passes.add(1) ? PassResult::Stopped : result;
 }
 
 struct NumberRun {
-    RunEnd end = RunEnd::Met;
+    PassResult last = PassResult::Met;
     const DynamicValue* subtrahend = nullptr; // that of the last pass
 };
 
@@ -245,19 +363,16 @@ struct NumberRun {
 // values can go on as integers.
 NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& passes) noexcept
 {
-    Operand x { first.toNumber().value, first.reading() };
-    Operand y { second.toNumber().value, second.reading() };
-    NumberRun run;
+    Operand x { first.conversion().value, first.reading() };
+    Operand y { second.conversion().value, second.reading() };
+    NumberRun run { PassResult::Passed };
     bool secondGreater = false;
-    while (x.reading != y.reading && run.end == RunEnd::Met) {
+    while (run.last == PassResult::Passed && x.reading != y.reading) {
         secondGreater = y.reading > x.reading;
-        const RunEnd end = secondGreater ? pass(y, x) : pass(x, y);
-        const bool passed = end == RunEnd::Going || end == RunEnd::Whole;
-        if (passed && !passes.add(1))
-            run.end = RunEnd::Stopped;
-        else if (end != RunEnd::Going)
-            run.end = end;
+        run.last = secondGreater ? takePasses(y, x, passes) : takePasses(x, y, passes);
     }
+    if (run.last == PassResult::Passed)
+        run.last = PassResult::Met;
     if (x.replaced)
         first = DynamicValue(x.number);
     if (y.replaced)
@@ -266,17 +381,26 @@ NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& pas
     return run;
 }
 
-FindOutcome failure(FindStatus status, const PassCounter& passes, FindOperand operand = FindOperand::None) noexcept
+FindOutcome failure(FindStatus status, const PassCounter& passes, ValueOrigin origin = ValueOrigin::None) noexcept
 {
-    return { status, {}, passes.count(), operand };
+    return { status, {}, passes.count(), origin };
 }
 
 // Working values start as the field texts and hold a number once replaced.
-FindOperand operandOf(const DynamicValue& value, const DynamicValue& first) noexcept
+ValueOrigin originOf(const DynamicValue& value, const DynamicValue& first) noexcept
 {
     if (value.holdsNumber())
-        return FindOperand::Computed;
-    return &value == &first ? FindOperand::A : FindOperand::B;
+        return ValueOrigin::Computed;
+    return &value == &first ? ValueOrigin::TextOfA : ValueOrigin::TextOfB;
+}
+
+// A text that reads as zero or negative is the user's to mend; a computed
+// difference gets there only through more digits than a reading keeps.
+FindOutcome notPositive(const PassCounter& passes, ValueOrigin origin) noexcept
+{
+    if (origin == ValueOrigin::Computed)
+        return failure(FindStatus::TooManyDigits, passes);
+    return failure(FindStatus::NotPositive, passes, origin);
 }
 
 FindStatus statusOf(ConversionError error) noexcept
@@ -303,19 +427,23 @@ FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::s
                 continue;
             }
 
+            // This subtraction runs only to find which text, if any, the strict
+            // conversion rejects, minuend first, as the first pass would; its
+            // value is left to runNumbers, which makes that pass again on the
+            // numbers and checks it.
             const bool secondGreater = second.reading() > first.reading();
             const Difference difference = subtract(secondGreater ? second : first, secondGreater ? first : second);
             if (!difference)
-                return failure(statusOf(difference.error), passes, operandOf(*difference.rejected, first));
+                return failure(statusOf(difference.error), passes, originOf(*difference.rejected, first));
             const NumberRun run = runNumbers(first, second, passes);
-            if (run.end == RunEnd::NotPositive)
-                return failure(FindStatus::NotPositive, passes, operandOf(*run.subtrahend, first));
-            if (run.end == RunEnd::TooFarApart)
+            if (run.last == PassResult::NotPositive)
+                return notPositive(passes, originOf(*run.subtrahend, first));
+            if (run.last == PassResult::TooFarApart)
                 return failure(FindStatus::TooFarApart, passes);
-            if (run.end == RunEnd::Stopped)
+            if (run.last == PassResult::Stopped)
                 return failure(FindStatus::Stopped, passes);
         }
-        return { FindStatus::Found, first.textForm(), passes.count(), operandOf(first, first) };
+        return { FindStatus::Found, first.textForm(), passes.count(), originOf(first, first) };
     } catch (const std::bad_alloc&) {
         return failure(FindStatus::OutOfMemory, passes);
     }

@@ -13,20 +13,23 @@ namespace zolk {
 
 enum class FindStatus : std::uint8_t {
     Found, // `text` is the new text of the result field
-    TypeMismatch, // `operand` is the text that is not a number
-    Overflow, // `operand` is the text beyond the double range
-    NotPositive, // `operand` reads as zero or negative while the other differs: the loop would never end
+    TypeMismatch, // `origin` names the text that is not a number
+    Overflow, // `origin` names the text beyond the double range
+    NotPositive, // `origin` names a text that reads as zero or negative while the other differs:
+                 // the loop would never end
+    TooManyDigits, // a computed difference reads as zero or negative: a text with more than 15
+                   // significant digits was compared with one read at 15, so they never meet
     TooFarApart, // a subtraction gave back its own minuend: the loop would never end
     Stopped, // the stop token asked for it
     OutOfMemory,
 };
 
-// The value an outcome is about: for Found, where the result comes from; for
+// Where the value an outcome is about came from: for Found, the result; for
 // TypeMismatch, Overflow and NotPositive, the value at fault.
-enum class FindOperand : std::uint8_t {
+enum class ValueOrigin : std::uint8_t {
     None, // no one value: stopped, out of memory, or the pair too far apart
-    A, // the text of a, as it was read
-    B, // the text of b, as it was read
+    TextOfA, // the text of a, as it was read
+    TextOfB, // the text of b, as it was read
     Computed, // a difference the action computed
 };
 
@@ -34,7 +37,7 @@ struct FindOutcome {
     FindStatus status = FindStatus::Found;
     std::string text; // the new text of r when Found, empty otherwise
     std::uint64_t passes = 0;
-    FindOperand operand = FindOperand::None;
+    ValueOrigin origin = ValueOrigin::None;
 };
 
 // Written by the action, for another thread to read while it runs.

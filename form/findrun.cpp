@@ -1,7 +1,6 @@
 #include "findrun.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace zolk::form {
@@ -25,11 +24,11 @@ void FindRun::stop() noexcept
     m_thread.request_stop();
 }
 
-PressOutcome FindRun::finish()
+FindOutcome FindRun::finish()
 {
     if (m_thread.joinable())
         m_thread.join();
-    return pressOutcome(m_outcome, m_textA, m_textB);
+    return m_outcome;
 }
 
 std::optional<double> FindRun::fractionDone() const noexcept
@@ -41,11 +40,9 @@ std::optional<double> FindRun::fractionDone() const noexcept
     return static_cast<double>(done) / static_cast<double>(total);
 }
 
-std::string percentText(double fraction)
+std::unique_ptr<PressRun> FindRun::start(std::string textA, std::string textB, std::function<void()> done)
 {
-    // Rounded down: a run shows 100 % only once it is done.
-    const auto percent = static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100));
-    return std::to_string(percent) + "\u00a0%";
+    return std::make_unique<FindRun>(std::move(textA), std::move(textB), std::move(done));
 }
 
 } // namespace zolk::form

@@ -3,60 +3,70 @@
 #pragma once
 
 #include "findaction.h"
-#include "messages.h"
 
-#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
 namespace zolk::form {
 
-class FindRun
+// What a press needs of its run; tests stand in for it to set the pace.
+class PressRun
 {
 public:
-    // How long a run goes on before its progress window shows.
-    static constexpr std::chrono::milliseconds kProgressDelay { 500 };
+    virtual ~PressRun() = default;
 
-    // Starts the find action on `textA` and `textB` (UTF-8). `done` is called
-    // once, on the run's own thread, when the action has ended in any way;
-    // it must only post a notice to the interface thread, which then calls
-    // finish(). It must not throw.
+    virtual void stop() noexcept = 0;
+
+    // How the run ended; waits for it first, so call it once the run has
+    // said it is done.
+    [[nodiscard]] virtual FindOutcome finish() = 0;
+
+    // How much of the run is done, from 0 to 1, or nothing while its length
+    // is not yet known.
+    [[nodiscard]] virtual std::optional<double> fractionDone() const noexcept = 0;
+
+protected:
+    PressRun() = default;
+    PressRun(const PressRun&) = default;
+    PressRun& operator=(const PressRun&) = default;
+};
+
+// Starts a run of the find action on two texts (UTF-8). `done` is called
+// once, on a thread of the run's, when the action has ended in any way.
+using StartRun
+    = std::function<std::unique_ptr<PressRun>(std::string textA, std::string textB, std::function<void()> done)>;
+
+class FindRun final : public PressRun
+{
+public:
+    // Starts the find action on `textA` and `textB`. `done` must only post a
+    // notice to the interface thread, which then calls finish(). It must not
+    // throw.
     FindRun(std::string textA, std::string textB, std::function<void()> done);
     // Stops the action and waits for it, which is prompt: it looks at its
     // stop request every few hundred thousand passes.
-    ~FindRun();
+    ~FindRun() override;
     FindRun(const FindRun&) = delete;
     FindRun& operator=(const FindRun&) = delete;
 
-    void stop() noexcept;
+    void stop() noexcept override;
+    [[nodiscard]] FindOutcome finish() override;
+    [[nodiscard]] std::optional<double> fractionDone() const noexcept override;
 
-    // What the press leaves on the window; waits for the run's thread to end
-    // first, so call it once `done` has been called.
-    [[nodiscard]] PressOutcome finish();
-
-    // How much of the run is done, from 0 to 1, or nothing while its length
-    // is not yet known (the bar then just shows that work goes on).
-    [[nodiscard]] std::optional<double> fractionDone() const noexcept;
+    // The StartRun of the real program.
+    [[nodiscard]] static std::unique_ptr<PressRun> start(std::string textA, std::string textB,
+                                                         std::function<void()> done);
 
 private:
-    // The texts as given, for the messages that quote them.
+    // The texts the action reads while it runs.
     std::string m_textA;
     std::string m_textB;
     FindProgress m_progress;
     FindOutcome m_outcome;
     std::jthread m_thread;
 };
-
-// A fraction as the French write a percentage, with a no-break space before
-// the sign.
-//
-// Examples of percentText:
-//   0      -> "0 %"
-//   0.25   -> "25 %"
-//   0.999  -> "99 %"
-//   1      -> "100 %"
-[[nodiscard]] std::string percentText(double fraction);
 
 } // namespace zolk::form

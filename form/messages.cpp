@@ -4,20 +4,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace zolk::form {
 namespace {
 
-constexpr std::size_t kQuotedEnds = 30; // characters kept at each end of a long text
+constexpr std::size_t kQuotedEnds = 30; // characters kept at each end of a long quoted text
+constexpr std::size_t kToolTipEnds = 150; // characters a tip keeps at each end of a long result
 constexpr char32_t kReplacement = U'\uFFFD';
 // U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, in UTF-8.
 // The isolate opened here is closed by kIsolateEnd around every quote.
 constexpr std::string_view kIsolateStart = "\xE2\x81\xA8"; // NOLINT(misc-misleading-bidirectional)
 constexpr std::string_view kIsolateEnd = "\xE2\x81\xA9";
 
-// Decodes one UTF-8 character at `text[at]`; an ill-formed sequence is one
-// U+FFFD a byte, as the sequence's bytes cannot be trusted to belong together.
 // How many bytes the sequence a lead byte starts has; 0 for a byte that
 // starts none (a continuation byte, or one no well-formed text holds).
 int sequenceLength(unsigned char lead) noexcept
@@ -33,6 +33,8 @@ int sequenceLength(unsigned char lead) noexcept
     return 0;
 }
 
+// Decodes one UTF-8 character at `text[at]`; an ill-formed sequence is one
+// U+FFFD a byte, as the sequence's bytes cannot be trusted to belong together.
 char32_t decodeAt(std::string_view text, std::size_t& at) noexcept
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -89,6 +91,17 @@ char32_t visible(char32_t c) noexcept
     return c;
 }
 
+// Letters written right to left (Hebrew, Arabic, Syriac, Thaana, N'Ko and
+// their neighbours, with their presentation forms), and the invisible
+// controls that set a direction: either can reorder the sentence around a
+// quote, so only a text holding one is isolated from it.
+bool setsRightToLeft(char32_t c) noexcept
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)
+        || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200E || c == 0x200F
+        || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 // With a comma in place of the point, would the text be a number?
 bool isNumberWithComma(std::string_view text)
 {
@@ -110,17 +123,18 @@ std::string notANumber(std::string_view culprit)
     return detail;
 }
 
-ControlIndex fieldOf(FindOperand operand) noexcept
+ControlIndex fieldOf(ValueOrigin operand) noexcept
 {
     // A computed value comes from both fields; a is where a user starts again.
-    return operand == FindOperand::B ? ControlB : ControlA;
+    return operand == ValueOrigin::TextOfB ? ControlB : ControlA;
 }
 
 Message failureMessage(const FindOutcome& outcome, std::string_view culprit)
 {
     const auto message = [&](std::string_view headline, std::string detail) {
-        return Message { std::string(kWindowTitle), std::string(headline), std::move(detail),
-                         fieldOf(outcome.operand) };
+        std::string spoken = withoutIsolates(detail);
+        return Message { std::string(kWindowTitle), std::string(headline), std::move(detail), std::move(spoken),
+                         fieldOf(outcome.origin) };
     };
     switch (outcome.status) {
     case FindStatus::TypeMismatch:
@@ -128,13 +142,11 @@ Message failureMessage(const FindOutcome& outcome, std::string_view culprit)
     case FindStatus::Overflow:
         return message("Dépassement de capacité", quotedText(culprit) + " dépasse les limites des nombres.");
     case FindStatus::NotPositive:
-        // A computed value reaches zero only when a text with more than 15
-        // significant digits was compared with a value read at 15 digits.
-        if (outcome.operand == FindOperand::Computed)
-            return message("Calcul impossible",
-                           "Les nombres ont trop de chiffres significatifs pour être "
-                           "comparés exactement (15 au plus).");
         return message("Calcul impossible", "Les deux nombres doivent être strictement positifs.");
+    case FindStatus::TooManyDigits:
+        return message("Calcul impossible",
+                       "Les nombres ont trop de chiffres significatifs pour être "
+                       "comparés exactement (15 au plus).");
     case FindStatus::TooFarApart:
         return message("Calcul impossible", "Les deux nombres sont trop éloignés l'un de l'autre.");
     case FindStatus::OutOfMemory:
@@ -168,13 +180,16 @@ std::string elidedMiddle(std::string_view text, std::size_t ends)
 std::string quotedText(std::string_view text)
 {
     const std::string shown = elidedMiddle(text, kQuotedEnds);
-    std::string quoted = "« ";
-    quoted += kIsolateStart;
-    for (std::size_t at = 0; at < shown.size();)
-        appendUtf8(quoted, visible(decodeAt(shown, at)));
-    quoted += kIsolateEnd;
-    quoted += " »";
-    return quoted;
+    std::string inner;
+    bool rightToLeft = false;
+    for (std::size_t at = 0; at < shown.size();) {
+        const char32_t c = decodeAt(shown, at);
+        rightToLeft = rightToLeft || setsRightToLeft(c);
+        appendUtf8(inner, visible(c));
+    }
+    if (!rightToLeft)
+        return "« " + inner + " »";
+    return "« " + std::string(kIsolateStart) + inner + std::string(kIsolateEnd) + " »";
 }
 
 std::string withoutIsolates(std::string_view text)
@@ -189,20 +204,36 @@ std::string withoutIsolates(std::string_view text)
     return result;
 }
 
+std::string Message::joinedText() const
+{
+    return headline + "\n\n" + detail;
+}
+
 PressOutcome pressOutcome(const FindOutcome& outcome, std::string_view textA, std::string_view textB)
 {
     switch (outcome.status) {
-    case FindStatus::Found:
-        return { PressOutcome::Kind::Result, outcome.operand == FindOperand::A, outcome.text, {} };
+    case FindStatus::Found: {
+        NewResult result { outcome.text, outcome.origin == ValueOrigin::TextOfA,
+                           elidedMiddle(outcome.text, kToolTipEnds),
+                           std::string(kControls[ControlLabel1].text) + " " + elidedMiddle(outcome.text, kQuotedEnds) };
+        return { PressOutcome::Kind::NewResult, std::move(result), {} };
+    }
     case FindStatus::Stopped:
         return {};
     default:
         break;
     }
-    const std::string_view culprit = outcome.operand == FindOperand::A ? textA
-        : outcome.operand == FindOperand::B                            ? textB
-                                                                       : std::string_view();
-    return { PressOutcome::Kind::Failure, false, {}, failureMessage(outcome, culprit) };
+    const std::string_view culprit = outcome.origin == ValueOrigin::TextOfA ? textA
+        : outcome.origin == ValueOrigin::TextOfB                            ? textB
+                                                                            : std::string_view();
+    return { PressOutcome::Kind::Failure, {}, failureMessage(outcome, culprit) };
+}
+
+std::string percentText(double fraction)
+{
+    // Rounded down: a run shows 100 % only once it is done.
+    const auto percent = static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100));
+    return std::to_string(percent) + "\u00a0%";
 }
 
 } // namespace zolk::form

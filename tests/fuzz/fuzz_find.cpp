@@ -32,7 +32,7 @@ std::uint64_t smallWhole(std::string_view text)
 
 void checkFound(std::string_view textA, std::string_view textB, const FindOutcome& outcome)
 {
-    fuzz::require((outcome.operand == FindOperand::A) == (outcome.text == textA),
+    fuzz::require((outcome.origin == ValueOrigin::TextOfA) == (outcome.text == textA),
                   "a result is a's own text exactly when it says so");
     if (outcome.passes == 0) {
         fuzz::require(outcome.text == textA, "with equal readings the result is a's own text");
@@ -77,10 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.status == FindStatus::Found)
         checkFound(textA, textB, outcome);
     if (outcome.status == FindStatus::TypeMismatch || outcome.status == FindStatus::Overflow)
-        fuzz::require(outcome.operand == FindOperand::A || outcome.operand == FindOperand::B,
+        fuzz::require(outcome.origin == ValueOrigin::TextOfA || outcome.origin == ValueOrigin::TextOfB,
                       "only a text is ever rejected: a computed value is a number already");
-    fuzz::require((outcome.operand == FindOperand::None)
-                      == (outcome.status == FindStatus::Stopped || outcome.status == FindStatus::TooFarApart),
+    fuzz::require((outcome.origin == ValueOrigin::None)
+                      == (outcome.status == FindStatus::Stopped || outcome.status == FindStatus::TooFarApart
+                          || outcome.status == FindStatus::TooManyDigits),
                   "a result or a failure on one value names it, and nothing else names one");
 
     if (outcome.status != FindStatus::Stopped) {
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(naive.status == outcome.status, "the plain loop ends the same way");
         fuzz::require(naive.text == outcome.text, "the plain loop gives the same text");
         fuzz::require(naive.passes == outcome.passes, "the plain loop makes as many passes");
-        fuzz::require(naive.operand == outcome.operand, "the plain loop blames the same value");
+        fuzz::require(naive.origin == outcome.origin, "the plain loop blames the same value");
     }
     return 0;
 }

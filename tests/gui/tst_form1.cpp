@@ -5,10 +5,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -57,6 +58,8 @@ private slots:
     void progressDialogLeavesTheTitleBarFree();
     void escapeFromTheWindowStopsARun();
     void eachPressWaitsItsOwnDelay();
+    void busyWhileFinding();
+    void newResultIsAnnounced();
 
     // Ends the slots: Qt Test would run every private slot as a test.
 private: // NOLINT(readability-redundant-access-specifiers)
@@ -72,8 +75,9 @@ private: // NOLINT(readability-redundant-access-specifiers)
     void paste(const char* name, const QString& text);
     void press(const QString& how);
     void startPress(const QString& how);
-    QMessageBox* failureMessage() const { return m_form->findChild<QMessageBox*>(QStringLiteral("failureMessage")); }
-    void dismiss(QMessageBox* box);
+    QDialog* failureMessage() const { return m_form->findChild<QDialog*>(QStringLiteral("failureMessage")); }
+    static QLabel* line(const QDialog* box, const char* name);
+    void dismiss(QDialog* box);
     QProgressDialog* shownProgressDialog() const;
     void answersAQuickPair(const QString& how);
 
@@ -123,12 +127,23 @@ void TestForm1::paste(const char* name, const QString& text)
 // Closes a failure message with OK and waits until the window is back in
 // charge. The offscreen platform has no window manager to hand activation
 // back, so the test does that.
-void TestForm1::dismiss(QMessageBox* box)
+void TestForm1::dismiss(QDialog* box)
 {
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(!failureMessage());
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+// The message's headline or detail.
+QLabel* TestForm1::line(const QDialog* box, const char* name)
+{
+    auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+    if (!label)
+        qFatal("the failure message has no line named %s", name);
+    return label;
 }
 
 // Waits for a long run's progress dialog to show.
@@ -185,14 +200,16 @@ void TestForm1::startState()
     QCOMPARE(child<QLabel>("Label1")->text(), "Le ZOLK est :");
     QCOMPARE(child<QPushButton>("Trouver")->text(), "&Trouver");
     QCOMPARE(QApplication::focusWidget(), field("a"));
+    QCOMPARE(field("a")->selectedText(), "ZOLK 1"); // typing replaces the start text
 
-    // The window holds its controls in the order they were drawn in.
+    // The window holds its controls in the order they were drawn in, then
+    // the announcer, which takes no room.
     QStringList names;
     for (QObject* object : m_form->children()) {
         if (object->isWidgetType())
             names << object->objectName();
     }
-    QCOMPARE(names, QStringList({ "r", "Trouver", "b", "a", "Label1" }));
+    QCOMPARE(names, QStringList({ "r", "Trouver", "b", "a", "Label1", "announcer" }));
 
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
@@ -246,9 +263,12 @@ void TestForm1::startLayoutShowsEveryTextWhole()
     QVERIFY(label->geometry().right() < field("r")->geometry().left());
     QVERIFY(label->width() <= qRound(zolk::form::kControls[zolk::form::ControlLabel1].twips.width * scale));
 
-    for (QWidget* one : m_form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QList<QWidget*> controls;
+    for (const zolk::form::ControlSpec& spec : zolk::form::kControls)
+        controls << child<QWidget>(QByteArray(spec.name.data(), qsizetype(spec.name.size())).constData());
+    for (QWidget* one : controls) {
         QVERIFY(m_form->rect().contains(one->geometry()));
-        for (QWidget* other : m_form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* other : controls)
             QVERIFY2(one == other || !one->geometry().intersects(other->geometry()), qPrintable(one->objectName()));
     }
 }
@@ -399,16 +419,16 @@ void TestForm1::failures()
     type("b", b);
     press(QStringLiteral("alt+t"));
 
-    QMessageBox* box = failureMessage();
+    QDialog* box = failureMessage();
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
     QCOMPARE(box->windowTitle(), "Calcul de ZOLK");
-    QCOMPARE(box->text(), headline);
-    QCOMPARE(box->textFormat(), Qt::PlainText);
-    QVERIFY2(box->informativeText().contains(detail), qPrintable(box->informativeText()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->role(), QAccessible::AlertMessage);
+    QCOMPARE(line(box, "headline")->text(), headline);
+    QLabel* info = line(box, "detail");
+    QCOMPARE(info->textFormat(), Qt::PlainText);
+    QVERIFY2(info->text().contains(detail), qPrintable(info->text()));
     // The direction isolates around a quoted text are shown, never spoken.
-    auto* info = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-    QVERIFY(info);
     const QString spoken = QAccessible::queryAccessibleInterface(info)->text(QAccessible::Name);
     QVERIFY2(spoken.contains(detail), qPrintable(spoken));
     QVERIFY(!spoken.contains(QChar(0x2068)) && !spoken.contains(QChar(0x2069)));
@@ -539,13 +559,13 @@ void TestForm1::hostileInput()
 
     QCOMPARE(field("a")->text(), a);
     QCOMPARE(field("b")->text(), b);
-    QMessageBox* box = failureMessage();
+    QDialog* box = failureMessage();
     if (headline.isEmpty()) {
         QVERIFY(!box);
         QCOMPARE(field("r")->text(), r);
     } else {
         QVERIFY(box);
-        QCOMPARE(box->text(), headline);
+        QCOMPARE(line(box, "headline")->text(), headline);
         QCOMPARE(field("r")->text(), "avant");
         dismiss(box);
     }
@@ -557,8 +577,12 @@ void TestForm1::enterAndEscapeDoNothing()
 {
     type("a", QStringLiteral("12"));
     type("b", QStringLiteral("18"));
+    auto* trouver = child<QPushButton>("Trouver");
+    QSignalSpy clicks(trouver, &QPushButton::clicked);
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
         QTest::keyClick(field("b"), key);
+        // A click on its way (animateClick) holds the button down until it lands.
+        QVERIFY2(!trouver->isDown() && clicks.isEmpty(), "a key in a field pressed Trouver");
         QVERIFY(!m_form->isFinding());
         QCOMPARE(field("r")->text(), "Résultat");
         QVERIFY(m_form->isVisible());
@@ -678,13 +702,12 @@ void TestForm1::messageShowsTitleAndLinesWhole()
     type("a", a);
     type("b", b);
     press(QStringLiteral("click"));
-    QMessageBox* box = failureMessage();
+    QDialog* box = failureMessage();
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
 
     // Each line of the explanation on one line of the box.
-    auto* info = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-    QVERIFY(info);
+    QLabel* info = line(box, "detail");
     const QFontMetrics metrics(info->font());
     for (const QString& line : info->text().split(u'\n'))
         QVERIFY2(metrics.horizontalAdvance(line) <= info->contentsRect().width(),
@@ -740,7 +763,7 @@ void TestForm1::focusGoesToTheFieldAtFault()
     type("b", b);
     child<QPushButton>("Trouver")->setFocus();
     press(QStringLiteral("click"));
-    QMessageBox* box = failureMessage();
+    QDialog* box = failureMessage();
     QVERIFY(box);
     dismiss(box);
     QLineEdit* atFault = this->field(qPrintable(field));
@@ -793,6 +816,11 @@ void TestForm1::longResultShowsItsStart()
     QCOMPARE(field("r")->text(), r);
     QCOMPARE(field("r")->cursorPosition(), 0);
     QTEST(field("r")->toolTip(), "toolTip");
+    // The tip tells the result; once the user edits r it no longer does.
+    field("r")->setFocus();
+    QTest::keyClick(field("r"), Qt::Key_End);
+    QTest::keyClick(field("r"), Qt::Key_Backspace);
+    QCOMPARE(field("r")->toolTip(), "");
 }
 
 void TestForm1::typedResultIsOverwritten()
@@ -859,7 +887,7 @@ void TestForm1::eachPressWaitsItsOwnDelay()
     // A quick press first: it ends its own wait, which then cannot cut
     // short the next press's.
     answersAQuickPair(QStringLiteral("click"));
-    const auto* delay = child<QTimer>("progressDelay");
+    const auto* delay = child<QTimer>("pressTimer");
     QVERIFY2(!delay->isActive(), "a finished press leaves its half-second wait running");
     type("a", QStringLiteral("1"));
     type("b", QStringLiteral("999999999999999"));
@@ -873,6 +901,33 @@ void TestForm1::eachPressWaitsItsOwnDelay()
     QVERIFY2(sincePress.elapsed() >= 450, qPrintable(QStringLiteral("shown after %1 ms").arg(sincePress.elapsed())));
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     QTRY_VERIFY(!m_form->isFinding());
+}
+
+void TestForm1::busyWhileFinding()
+{
+    type("a", QStringLiteral("1"));
+    type("b", QStringLiteral("999999999999999"));
+    startPress(QStringLiteral("click"));
+    QVERIFY(m_form->isFinding());
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QTest::keyClick(field("a"), Qt::Key_Escape);
+    QTRY_VERIFY(!m_form->isFinding());
+    QVERIFY2(!QApplication::overrideCursor(), "the busy cursor outlived the run");
+}
+
+void TestForm1::newResultIsAnnounced()
+{
+    auto* announcer = child<QWidget>("announcer");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(accessible->role(), QAccessible::Notification);
+    QVERIFY2(!announcer->isVisible(), "nothing to announce before a press");
+    answersAQuickPair(QStringLiteral("click"));
+    QVERIFY(announcer->isVisible());
+    QCOMPARE(accessible->text(QAccessible::Name), "Le ZOLK est : 6");
+    // It takes no room and no focus: the window looks as it did.
+    QCOMPARE(announcer->size(), QSize(0, 0));
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
 }
 
 int main(int argc, char* argv[])

@@ -29,11 +29,11 @@ Conversion numberOf(const Value& value)
     return convertStrict(std::get<std::string>(value));
 }
 
-FindOperand operandOf(const Value* value, const Value* first)
+ValueOrigin originOf(const Value* value, const Value* first)
 {
     if (std::holds_alternative<double>(*value))
-        return FindOperand::Computed;
-    return value == first ? FindOperand::A : FindOperand::B;
+        return ValueOrigin::Computed;
+    return value == first ? ValueOrigin::TextOfA : ValueOrigin::TextOfB;
 }
 
 } // namespace
@@ -57,18 +57,22 @@ FindOutcome naiveFind(std::string_view textA, std::string_view textB, std::uint6
             if (!number) {
                 const auto status
                     = number.error == ConversionError::Overflow ? FindStatus::Overflow : FindStatus::TypeMismatch;
-                return { status, {}, passes, operandOf(operand, &first) };
+                return { status, {}, passes, originOf(operand, &first) };
             }
         }
         const double difference = numberOf(*minuend).value - numberOf(*subtrahend).value;
-        if (readingOf(*subtrahend) <= 0)
-            return { FindStatus::NotPositive, {}, passes, operandOf(subtrahend, &first) };
+        if (readingOf(*subtrahend) <= 0) {
+            const ValueOrigin origin = originOf(subtrahend, &first);
+            if (origin == ValueOrigin::Computed)
+                return { FindStatus::TooManyDigits, {}, passes };
+            return { FindStatus::NotPositive, {}, passes, origin };
+        }
         if (difference == numberOf(*minuend).value)
             return { FindStatus::TooFarApart, {}, passes };
         *minuend = difference;
         ++passes;
     }
-    return { FindStatus::Found, textOf(first), passes, operandOf(&first, &first) };
+    return { FindStatus::Found, textOf(first), passes, originOf(&first, &first) };
 }
 
 } // namespace zolk::testsupport

@@ -27,6 +27,8 @@ const char* statusName(FindStatus status)
         return "Overflow";
     case FindStatus::NotPositive:
         return "NotPositive";
+    case FindStatus::TooManyDigits:
+        return "TooManyDigits";
     case FindStatus::TooFarApart:
         return "TooFarApart";
     case FindStatus::Stopped:
@@ -91,28 +93,28 @@ struct FailureRow {
     const char* a;
     const char* b;
     FindStatus status;
-    FindOperand operand;
+    ValueOrigin origin;
 };
 
-using enum FindOperand;
+using enum ValueOrigin;
 const FailureRow kFailureRows[] = {
-    { "12abc", "18", FindStatus::TypeMismatch, A },
-    { "abc", "5", FindStatus::TypeMismatch, A },
-    { "", "5", FindStatus::TypeMismatch, A },
-    { "5y", "x", FindStatus::TypeMismatch, A },
-    { "1 2", "18", FindStatus::TypeMismatch, A },
-    { "2,5", "5", FindStatus::TypeMismatch, A },
-    { "6", "12x", FindStatus::TypeMismatch, B },
-    { "18", "12abc", FindStatus::TypeMismatch, B },
-    { "1E400", "5", FindStatus::Overflow, A },
-    { "5", "-1E400", FindStatus::Overflow, B },
-    { "0", "5", FindStatus::NotPositive, A },
-    { "5", "0", FindStatus::NotPositive, B },
-    { "-4", "6", FindStatus::NotPositive, A },
-    { "-4", "-6", FindStatus::NotPositive, B },
-    { "-1.7E308", "1.7E308", FindStatus::NotPositive, A },
+    { "12abc", "18", FindStatus::TypeMismatch, TextOfA },
+    { "abc", "5", FindStatus::TypeMismatch, TextOfA },
+    { "", "5", FindStatus::TypeMismatch, TextOfA },
+    { "5y", "x", FindStatus::TypeMismatch, TextOfA },
+    { "1 2", "18", FindStatus::TypeMismatch, TextOfA },
+    { "2,5", "5", FindStatus::TypeMismatch, TextOfA },
+    { "6", "12x", FindStatus::TypeMismatch, TextOfB },
+    { "18", "12abc", FindStatus::TypeMismatch, TextOfB },
+    { "1E400", "5", FindStatus::Overflow, TextOfA },
+    { "5", "-1E400", FindStatus::Overflow, TextOfB },
+    { "0", "5", FindStatus::NotPositive, TextOfA },
+    { "5", "0", FindStatus::NotPositive, TextOfB },
+    { "-4", "6", FindStatus::NotPositive, TextOfA },
+    { "-4", "-6", FindStatus::NotPositive, TextOfB },
+    { "-1.7E308", "1.7E308", FindStatus::NotPositive, TextOfA },
     // 16 significant digits read as 15: the difference reaches zero.
-    { "2.0000000000000004", "1.0000000000000002", FindStatus::NotPositive, Computed },
+    { "2.0000000000000004", "1.0000000000000002", FindStatus::TooManyDigits, None },
     { "1E20", "1", FindStatus::TooFarApart, None },
     { "1", "1E16", FindStatus::TooFarApart, None },
     { "1E300", "1E-300", FindStatus::TooFarApart, None },
@@ -123,7 +125,7 @@ TEST(Find, reportsWhatWentWrongAndWhere)
     for (const auto& row : kFailureRows) {
         const FindOutcome outcome = runFindAction(row.a, row.b);
         EXPECT_EQ(outcome.status, row.status) << row.a << " / " << row.b << ": " << statusName(outcome.status);
-        EXPECT_EQ(outcome.operand, row.operand) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.origin, row.origin) << row.a << " / " << row.b;
         EXPECT_EQ(outcome.text, "") << row.a << " / " << row.b;
     }
 }
@@ -143,7 +145,7 @@ void expectSameAsNaive(const char* a, const char* b)
     const FindOutcome expected = testsupport::naiveFind(a, b, outcome.passes + 1);
     EXPECT_EQ(outcome.status, expected.status) << a << " / " << b << ": " << statusName(outcome.status);
     EXPECT_EQ(outcome.text, expected.text) << a << " / " << b;
-    EXPECT_EQ(outcome.operand, expected.operand) << a << " / " << b;
+    EXPECT_EQ(outcome.origin, expected.origin) << a << " / " << b;
     EXPECT_EQ(outcome.passes, expected.passes) << a << " / " << b;
 }
 
@@ -178,7 +180,7 @@ TEST(Find, agreesWithTheNaiveLoop)
         const FindOutcome outcome = runFindAction(a, b);
         ASSERT_EQ(outcome.status, expected.status) << '"' << a << "\" / \"" << b << '"';
         ASSERT_EQ(outcome.text, expected.text) << '"' << a << "\" / \"" << b << '"';
-        ASSERT_EQ(outcome.operand, expected.operand) << '"' << a << "\" / \"" << b << '"';
+        ASSERT_EQ(outcome.origin, expected.origin) << '"' << a << "\" / \"" << b << '"';
         ASSERT_EQ(outcome.passes, expected.passes) << '"' << a << "\" / \"" << b << '"';
     }
     EXPECT_GT(compared, 10000);

@@ -1,5 +1,4 @@
 #include "findrun.h"
-#include "headerexamples.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +51,9 @@ TEST(FindRun, postsOnceThenHandsOverTheOutcome)
     Notices notices;
     FindRun run("12", "18", notices.poster());
     ASSERT_TRUE(notices.waitFor(1)) << "no notice within a minute";
-    const PressOutcome outcome = run.finish();
-    EXPECT_EQ(outcome.kind, PressOutcome::Kind::Result);
-    EXPECT_EQ(outcome.result, "6");
+    const FindOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.status, FindStatus::Found);
+    EXPECT_EQ(outcome.text, "6");
     EXPECT_EQ(notices.count(), 1);
 }
 
@@ -64,7 +63,7 @@ TEST(FindRun, stopEndsALongRunWithoutAResult)
     FindRun run("1", "999999999999999", notices.poster());
     run.stop();
     ASSERT_TRUE(notices.waitFor(1)) << "a stopped run posted no notice within a minute";
-    EXPECT_EQ(run.finish().kind, PressOutcome::Kind::Nothing);
+    EXPECT_EQ(run.finish().status, FindStatus::Stopped);
 }
 
 TEST(FindRun, knowsItsLengthOnceUnderWay)
@@ -79,25 +78,19 @@ TEST(FindRun, knowsItsLengthOnceUnderWay)
     EXPECT_GE(*fraction, 0.0);
     EXPECT_LT(*fraction, 1.0);
     run.stop();
-    EXPECT_EQ(run.finish().kind, PressOutcome::Kind::Nothing);
+    EXPECT_EQ(run.finish().status, FindStatus::Stopped);
 }
 
-TEST(FindRun, quotesTheTextsItWasGiven)
+TEST(FindRun, keepsTheTextsItWasGiven)
 {
     Notices notices;
-    FindRun run("12abc", "18", notices.poster());
+    std::string textA = "12abc";
+    FindRun run(textA, "18", notices.poster());
+    textA.assign(100, 'x'); // the caller's copy may change while the run reads its own
     ASSERT_TRUE(notices.waitFor(1)) << "no notice within a minute";
-    const PressOutcome outcome = run.finish();
-    EXPECT_EQ(outcome.kind, PressOutcome::Kind::Failure);
-    EXPECT_NE(outcome.message.detail.find("12abc"), std::string::npos) << outcome.message.detail;
-    EXPECT_EQ(outcome.message.field, ControlA);
-}
-
-TEST(FindRun, decimalRunsHaveNoEstimate)
-{
-    Notices notices;
-    FindRun run("0.001", "99999999", notices.poster());
-    EXPECT_FALSE(run.fractionDone());
+    const FindOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.status, FindStatus::TypeMismatch);
+    EXPECT_EQ(outcome.origin, ValueOrigin::TextOfA);
 }
 
 TEST(FindRun, leavingMidRunStopsIt)
@@ -107,17 +100,6 @@ TEST(FindRun, leavingMidRunStopsIt)
         FindRun run("1", "999999999999999", notices.poster());
     }
     EXPECT_EQ(notices.count(), 1) << "the run ended, and said so, before it was gone";
-}
-
-TEST(PercentText, headerExamples)
-{
-    const auto examples = testsupport::headerExamples("findrun.h", "percentText");
-    ASSERT_GE(examples.size(), 4U);
-    for (const auto& [input, expected] : examples) {
-        std::string french = expected;
-        french.replace(french.find(' '), 1, "\u00a0"); // the comment shows the no-break space as a space
-        EXPECT_EQ(percentText(std::stod(input)), french) << input;
-    }
 }
 
 } // namespace

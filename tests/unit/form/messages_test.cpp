@@ -1,3 +1,4 @@
+#include "headerexamples.h"
 #include "messages.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,12 @@ constexpr std::string_view kClose = "\xE2\x81\xA9";
 // What the user sees around a quoted text.
 std::string quoted(const std::string& shown)
 {
+    return "« " + shown + " »";
+}
+
+// ...and around one that holds right-to-left letters or direction controls.
+std::string isolated(const std::string& shown)
+{
     return "« " + std::string(kOpen) + shown + std::string(kClose) + " »";
 }
 
@@ -27,8 +34,8 @@ PressOutcome press(const std::string& a, const std::string& b)
 struct ResultRow {
     const char* a;
     const char* b;
-    bool resultIsA;
-    const char* result;
+    bool isTextOfA;
+    const char* text;
 };
 
 TEST(PressOutcome, resultsSayWhetherTheyAreAsOwnText)
@@ -40,10 +47,22 @@ TEST(PressOutcome, resultsSayWhetherTheyAreAsOwnText)
     };
     for (const auto& row : rows) {
         const PressOutcome outcome = press(row.a, row.b);
-        EXPECT_EQ(outcome.kind, PressOutcome::Kind::Result) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.resultIsA, row.resultIsA) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.result, row.result) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.kind, PressOutcome::Kind::NewResult) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.result.isTextOfA, row.isTextOfA) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.result.text, row.text) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.result.announcement, std::string("Le ZOLK est : ") + row.text) << row.a << " / " << row.b;
     }
+}
+
+TEST(PressOutcome, aLongResultHasItsMiddleLeftOutOfTipAndAnnouncement)
+{
+    const std::string digits = "1" + std::string(400, '2') + "3";
+    const PressOutcome outcome = press(digits, digits);
+    ASSERT_EQ(outcome.kind, PressOutcome::Kind::NewResult);
+    EXPECT_EQ(outcome.result.text, digits);
+    EXPECT_EQ(outcome.result.toolTip, "1" + std::string(149, '2') + "…" + std::string(149, '2') + "3");
+    EXPECT_EQ(outcome.result.announcement, "Le ZOLK est : 1" + std::string(29, '2') + "…" + std::string(29, '2') + "3");
+    EXPECT_EQ(press("12", "18").result.toolTip, "6") << "a short result's tip is the result whole";
 }
 
 struct FailureRow {
@@ -78,7 +97,37 @@ TEST(PressOutcome, failuresExplainAndPointAtTheField)
         EXPECT_EQ(outcome.message.headline, row.headline) << row.a << " / " << row.b;
         EXPECT_EQ(outcome.message.detail, row.detail) << row.a << " / " << row.b;
         EXPECT_EQ(outcome.message.field, row.field) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.message.spokenDetail, withoutIsolates(row.detail)) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.message.joinedText(), std::string(row.headline) + "\n\n" + row.detail);
     }
+}
+
+TEST(PressOutcome, outcomesNoTextReachesStillExplain)
+{
+    const struct {
+        FindOutcome outcome;
+        const char* headline;
+        const char* detail;
+    } rows[] = {
+        { { FindStatus::OutOfMemory, {}, 10, ValueOrigin::None },
+          "Mémoire insuffisante",
+          "Le calcul demande plus de mémoire qu'il n'y en a." },
+    };
+    for (const auto& row : rows) {
+        const PressOutcome outcome = pressOutcome(row.outcome, "1", "2");
+        ASSERT_EQ(outcome.kind, PressOutcome::Kind::Failure) << row.headline;
+        EXPECT_EQ(outcome.message.headline, row.headline);
+        EXPECT_EQ(outcome.message.detail, row.detail);
+        EXPECT_EQ(outcome.message.field, ControlA);
+    }
+}
+
+TEST(PressOutcome, rightToLeftQuotesAreIsolatedOnScreenOnly)
+{
+    const PressOutcome outcome = press("مرحبا", "5");
+    ASSERT_EQ(outcome.kind, PressOutcome::Kind::Failure);
+    EXPECT_EQ(outcome.message.detail, isolated("مرحبا") + " n'est pas un nombre.");
+    EXPECT_EQ(outcome.message.spokenDetail, "« مرحبا » n'est pas un nombre.");
 }
 
 TEST(PressOutcome, aStoppedRunChangesNothing)
@@ -118,6 +167,23 @@ TEST(QuotedText, showsOneSafeLine)
         EXPECT_EQ(quotedText(row.text), quoted(row.shown)) << row.name;
 }
 
+TEST(QuotedText, isolatesOnlyWhatCouldTurnTheSentence)
+{
+    const QuoteRow rows[] = {
+        { "Hebrew", "שלום", "שלום" },
+        { "Arabic among digits", "12مرحبا", "12مرحبا" },
+        { "Arabic presentation form", "\uFEFB", "\uFEFB" },
+        { "right-to-left mark", "12\u200F", "12\u200F" },
+        { "right-to-left override", "\u202E12", "\u202E12" },
+        { "left-to-right isolate", "\u2066ab", "\u2066ab" },
+        { "Phoenician, past the BMP", "\U00010900", "\U00010900" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(quotedText(row.text), isolated(row.shown)) << row.name;
+    // Left-to-right scripts other than Latin need no isolate either.
+    EXPECT_EQ(quotedText("Ωμέγα 中文"), quoted("Ωμέγα 中文"));
+}
+
 TEST(QuotedText, aMegabyteQuotesShort)
 {
     EXPECT_EQ(quotedText(std::string(1'000'000, '7')), quoted(std::string(30, '7') + "…" + std::string(30, '7')));
@@ -148,10 +214,21 @@ TEST(ElidedMiddle, keepsBothEndsWholeCharacters)
 
 TEST(WithoutIsolates, keepsEverythingElse)
 {
-    EXPECT_EQ(withoutIsolates(quoted("مرحبا") + " n'est pas un nombre."), "« مرحبا » n'est pas un nombre.");
+    EXPECT_EQ(withoutIsolates(isolated("مرحبا") + " n'est pas un nombre."), "« مرحبا » n'est pas un nombre.");
     EXPECT_EQ(withoutIsolates("sans isolant"), "sans isolant");
     EXPECT_EQ(withoutIsolates(""), "");
     EXPECT_EQ(withoutIsolates(std::string(kOpen) + std::string(kClose) + std::string(kOpen)), "");
+}
+
+TEST(PercentText, headerExamples)
+{
+    const auto examples = testsupport::headerExamples("messages.h", "percentText");
+    ASSERT_GE(examples.size(), 4U);
+    for (const auto& [input, expected] : examples) {
+        std::string french = expected;
+        french.replace(french.find(' '), 1, "\u00a0"); // the comment shows the no-break space as a space
+        EXPECT_EQ(percentText(std::stod(input)), french) << input;
+    }
 }
 
 } // namespace

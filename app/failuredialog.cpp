@@ -1,0 +1,68 @@
+#include "failuredialog.h"
+
+#include "messages.h"
+#include "qtext.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+// Room for the title bar's icon and buttons around the title, in lines of text.
+constexpr int kTitleBarAllowance = 6;
+
+QLabel* textLabel(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    // The user's text is shown as it is, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+FailureDialog::FailureDialog(const zolk::form::Message& message, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("failureMessage"));
+    setWindowTitle(toQString(message.title));
+
+    auto* icon = new QLabel(this);
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
+    icon->setAlignment(Qt::AlignTop);
+    QLabel* headline = textLabel(toQString(message.headline), QStringLiteral("headline"), this);
+    QFont bold = headline->font();
+    bold.setBold(true);
+    headline->setFont(bold);
+    QLabel* detail = textLabel(toQString(message.detail), QStringLiteral("detail"), this);
+    // The isolates that keep a quoted text's direction are for the eye only.
+    detail->setAccessibleName(toQString(message.spokenDetail));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(icon, 0, 0, 2, 1);
+    grid->addWidget(headline, 0, 1);
+    grid->addWidget(detail, 1, 1);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+
+    // Each line unwrapped, and the title whole in the title bar, as far as
+    // the screen allows; past that, the detail wraps.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarAllowance * fontMetrics().height();
+    const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : titleWidth;
+    const int width = std::max(sizeHint().width(), std::min(titleWidth, screenWidth));
+    if (width <= screenWidth) {
+        setFixedSize(width, sizeHint().height());
+    } else {
+        detail->setWordWrap(true);
+        setFixedSize(screenWidth, grid->totalHeightForWidth(screenWidth));
+    }
+}

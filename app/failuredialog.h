@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+namespace zolk::form {
+struct Message;
+}
+
+// Tells what went wrong with a press: a warning icon, the headline, and the
+// detail under it, each line whole as far as the screen allows. Its one
+// button is Qt's own OK, so it speaks the user's language.
+class FailureDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    FailureDialog(const zolk::form::Message& message, QWidget* parent);
+};

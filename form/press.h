@@ -1,0 +1,127 @@
+// A press of Trouver from start to end, the same in every front-end: the run
+// on its own thread, when the progress window shows and what it says, what a
+// cancel, a close and the end of the run do, what r gets, which message shows
+// and where the focus goes afterwards. The window draws what it is told
+// through PressView, and forwards its events to Press.
+#pragma once
+
+#include "findrun.h"
+#include "layout.h"
+#include "messages.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zolk::form {
+
+// What the progress window shows.
+struct ProgressState {
+    // The bar's position out of kProgressSteps, or nothing while the length
+    // of the run is unknown: the bar then only shows that work goes on.
+    std::optional<int> steps;
+    std::string percent; // "25 %", or empty with no position
+};
+
+inline constexpr int kProgressSteps = 1000;
+
+// What a window does for its press. Every call comes on the interface thread
+// but postRunDone().
+class PressView
+{
+public:
+    virtual ~PressView() = default;
+
+    // The field's current text, UTF-8.
+    [[nodiscard]] virtual std::string fieldText(ControlIndex field) = 0;
+    // Called on the run's thread once the run has ended: must only post a
+    // call of Press::runDone() to the interface thread, and not throw.
+    virtual void postRunDone() = 0;
+    // Press::tick() is to be called once, after `delay`; a new request
+    // replaces the one before.
+    virtual void scheduleTick(std::chrono::milliseconds delay) = 0;
+    virtual void cancelTick() = 0;
+    // While busy the window shows a busy cursor and takes no input but Esc,
+    // which it forwards as Press::cancel(), and a close.
+    virtual void setBusy(bool busy) = 0;
+    // The progress window, with kProgressTitle, kProgressLine, a bar named
+    // kProgressBarName and a button kCancelCaption that forwards to
+    // Press::cancel(), as do Esc and its close button; placed with
+    // progressWindowPlace(). It goes with hideProgress().
+    virtual void showProgress() = 0;
+    virtual void setProgress(const ProgressState& state) = 0;
+    virtual void hideProgress() = 0;
+    // r shows the start of the result; when the result does not fit, r has
+    // `toolTip` until the user edits it.
+    virtual void showResult(const NewResult& result) = 0;
+    // Once the message is dismissed, the window calls Press::messageClosed().
+    virtual void showMessage(const Message& message) = 0;
+    // The focus in the field, its whole text selected, ready to be typed over.
+    virtual void focusField(ControlIndex field) = 0;
+
+protected:
+    PressView() = default;
+    PressView(const PressView&) = default;
+    PressView& operator=(const PressView&) = default;
+};
+
+class Press
+{
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // How long a run goes on before its progress window may show.
+    static constexpr std::chrono::milliseconds kProgressDelay { 500 };
+    // How often the progress window follows the run.
+    static constexpr std::chrono::milliseconds kProgressTick { 100 };
+    // A run that its estimate says will end within this is left to end
+    // without a progress window, which would only flash by...
+    static constexpr std::chrono::milliseconds kNoFlashMargin { 300 };
+    // ...for this long at the most past the delay, in case the estimate is wrong.
+    static constexpr std::chrono::milliseconds kLongestHold { 500 };
+
+    explicit Press(PressView& view, StartRun startRun = FindRun::start, Clock clock = std::chrono::steady_clock::now);
+    // Stops a run and waits for it.
+    ~Press();
+    Press(const Press&) = delete;
+    Press& operator=(const Press&) = delete;
+
+    [[nodiscard]] bool isRunning() const noexcept { return m_run != nullptr; }
+
+    // The window's first show: the focus goes into a, its text selected, so
+    // that typing replaces the start text.
+    void windowShown();
+
+    // Trouver was pressed; nothing happens while a press is running.
+    void start();
+    // Annuler, Esc, or the progress window's close button: the run stops and
+    // the window stays as it was.
+    void cancel() noexcept;
+    // The window is closing: the run stops, and is waited for.
+    void close();
+
+    // The events the view was asked for.
+    void tick();
+    void runDone();
+    void messageClosed();
+
+private:
+    void end();
+    [[nodiscard]] bool endsSoon(std::chrono::steady_clock::duration elapsed) const;
+    [[nodiscard]] ProgressState progressState() const;
+
+    PressView& m_view;
+    StartRun m_startRun;
+    Clock m_clock;
+    // The texts of the press, for the messages that quote them.
+    std::string m_textA;
+    std::string m_textB;
+    std::unique_ptr<PressRun> m_run;
+    std::chrono::steady_clock::time_point m_startedAt;
+    bool m_progressShown = false;
+    ControlIndex m_fieldAtFault = ControlA;
+};
+
+} // namespace zolk::form

@@ -1,0 +1,200 @@
+#include "press.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace zolk;
+using namespace zolk::form;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the test does to a press, and what its fake run reports.
+struct Script {
+    std::chrono::steady_clock::time_point now;
+    std::optional<double> fraction;
+    std::function<void()> done;
+    bool stopped = false;
+};
+
+// A run that ends only when the script says so, with the outcome the real
+// action gives, and reports the fraction the script sets.
+class ScriptedRun final : public PressRun
+{
+public:
+    ScriptedRun(Script& script, std::string textA, std::string textB)
+        : m_script(script)
+        , m_outcome(runFindAction(textA, textB, {}, nullptr, 100'000))
+    { }
+
+    void stop() noexcept override { m_script.stopped = true; }
+    FindOutcome finish() override
+    {
+        return m_script.stopped ? FindOutcome { FindStatus::Stopped, {}, 0, ValueOrigin::None } : m_outcome;
+    }
+    std::optional<double> fractionDone() const noexcept override { return m_script.fraction; }
+
+private:
+    Script& m_script;
+    FindOutcome m_outcome;
+};
+
+std::string fieldName(ControlIndex field)
+{
+    return std::string(kControls.at(field).name);
+}
+
+// Writes down what the press asks of the window, one entry a call.
+class RecordingView final : public PressView
+{
+public:
+    RecordingView(std::string textA, std::string textB)
+        : m_texts { std::move(textA), std::move(textB) }
+    { }
+
+    std::vector<std::string> log;
+
+    std::string fieldText(ControlIndex field) override { return field == ControlA ? m_texts[0] : m_texts[1]; }
+    void postRunDone() override { log.emplace_back("posted"); }
+    void scheduleTick(std::chrono::milliseconds delay) override
+    {
+        log.push_back("tick in " + std::to_string(delay.count()));
+    }
+    void cancelTick() override { log.emplace_back("no tick"); }
+    void setBusy(bool busy) override { log.emplace_back(busy ? "busy" : "idle"); }
+    void showProgress() override { log.emplace_back("progress shown"); }
+    void setProgress(const ProgressState& state) override
+    {
+        log.push_back(state.steps ? "progress " + std::to_string(*state.steps) + " " + state.percent
+                                  : "progress unknown");
+    }
+    void hideProgress() override { log.emplace_back("progress hidden"); }
+    void showResult(const NewResult& result) override
+    {
+        log.push_back("r=" + result.text + (result.isTextOfA ? " (a's own)" : ""));
+    }
+    void showMessage(const Message& message) override { log.push_back("message " + message.headline); }
+    void focusField(ControlIndex field) override { log.push_back("focus " + fieldName(field)); }
+
+private:
+    std::array<std::string, 2> m_texts;
+};
+
+struct PressRow {
+    const char* name;
+    const char* a;
+    const char* b;
+    // Space-separated steps: press, done (the run ends and its notice
+    // arrives), tick, at=MS (the clock, from the first press), fraction=F,
+    // cancel, close, dismiss (the message), shown (the window's first show).
+    const char* steps;
+    // What the window was asked, entries joined by " | ".
+    const char* expected;
+};
+
+std::string join(const std::vector<std::string>& entries)
+{
+    std::string joined;
+    for (const std::string& entry : entries)
+        joined += (joined.empty() ? "" : " | ") + entry;
+    return joined;
+}
+
+std::string play(const PressRow& row)
+{
+    Script script { std::chrono::steady_clock::time_point {} + 1h, std::nullopt, {}, false };
+    const auto t0 = script.now;
+    RecordingView view(row.a, row.b);
+    Press press(
+        view,
+        [&script](std::string textA, std::string textB, std::function<void()> done) {
+            script.done = std::move(done);
+            script.stopped = false;
+            return std::make_unique<ScriptedRun>(script, std::move(textA), std::move(textB));
+        },
+        [&script] { return script.now; });
+    std::istringstream steps(row.steps);
+    for (std::string step; steps >> step;) {
+        if (step == "press")
+            press.start();
+        else if (step == "done") {
+            script.done();
+            press.runDone();
+        } else if (step == "tick")
+            press.tick();
+        else if (step.starts_with("at="))
+            script.now = t0 + std::chrono::milliseconds(std::stoi(step.substr(3)));
+        else if (step.starts_with("fraction="))
+            script.fraction = std::stod(step.substr(9));
+        else if (step == "cancel")
+            press.cancel();
+        else if (step == "close")
+            press.close();
+        else if (step == "dismiss")
+            press.messageClosed();
+        else if (step == "shown")
+            press.windowShown();
+        else
+            ADD_FAILURE() << row.name << ": no step " << step;
+    }
+    return join(view.log);
+}
+
+TEST(Press, tellsTheWindowWhatToShow)
+{
+    const PressRow rows[] = {
+        { "start", "ZOLK 1", "ZOLK 2", "shown", "focus a" },
+        { "quick result", "12", "18", "press done", "busy | tick in 500 | posted | no tick | idle | r=6" },
+        { "a's own text", "4", "12", "press done", "busy | tick in 500 | posted | no tick | idle | r=4 (a's own)" },
+        { "a second press while one runs", "12", "18", "press press done",
+          "busy | tick in 500 | posted | no tick | idle | r=6" },
+        { "not a number in a", "12abc", "18", "press done dismiss",
+          "busy | tick in 500 | posted | no tick | idle | message Incompatibilité de type | focus a" },
+        { "not a number in b", "18", "12abc", "press done dismiss",
+          "busy | tick in 500 | posted | no tick | idle | message Incompatibilité de type | focus b" },
+        { "overflow", "5", "1E400", "press done dismiss",
+          "busy | tick in 500 | posted | no tick | idle | message Dépassement de capacité | focus b" },
+        { "not positive", "5", "-4", "press done dismiss",
+          "busy | tick in 500 | posted | no tick | idle | message Calcul impossible | focus b" },
+        { "too many digits", "2.0000000000000004", "1.0000000000000002", "press done dismiss",
+          "busy | tick in 500 | posted | no tick | idle | message Calcul impossible | focus a" },
+        { "too far apart", "1", "1E20", "press done dismiss",
+          "busy | tick in 500 | posted | no tick | idle | message Calcul impossible | focus a" },
+        { "a coarse timer fires early", "1", "1000000", "press fraction=0.1 at=490 tick",
+          "busy | tick in 500 | tick in 10" },
+        { "a long run shows its progress after the delay", "1", "1000000", "press fraction=0.1 at=500 tick",
+          "busy | tick in 500 | progress shown | progress 100 10\u00a0% | tick in 100" },
+        { "the progress follows the run", "1", "1000000",
+          "press fraction=0.1 at=500 tick fraction=0.25 at=600 tick fraction=0.999 at=700 tick",
+          "busy | tick in 500 | progress shown | progress 100 10\u00a0% | tick in 100 | progress 250 25\u00a0% | "
+          "tick in 100 | progress 999 99\u00a0% | tick in 100" },
+        { "a run of unknown length shows a busy bar", "0.001", "99999999", "press at=500 tick",
+          "busy | tick in 500 | progress shown | progress unknown | tick in 100" },
+        { "a run about to end shows no progress", "1", "1000", "press fraction=0.8 at=500 tick done",
+          "busy | tick in 500 | tick in 100 | posted | no tick | idle | r=1 (a's own)" },
+        { "an estimate that keeps saying soon is trusted only so long", "1", "1000000",
+          "press fraction=0.95 at=500 tick at=900 tick at=1000 tick",
+          "busy | tick in 500 | tick in 100 | tick in 100 | progress shown | progress 950 95\u00a0% | tick in 100" },
+        { "cancel before the progress shows", "1", "1000000", "press cancel done",
+          "busy | tick in 500 | posted | no tick | idle" },
+        { "cancel from the progress window", "1", "1000000", "press at=500 tick cancel done",
+          "busy | tick in 500 | progress shown | progress unknown | tick in 100 | posted | no tick | progress hidden "
+          "| idle" },
+        { "close mid-run", "1", "1000000", "press at=500 tick close",
+          "busy | tick in 500 | progress shown | progress unknown | tick in 100 | no tick | progress hidden | idle" },
+        { "close when idle", "12", "18", "close", "" },
+        { "a second press waits its own delay", "1", "1000000",
+          "press at=500 tick cancel done at=2000 press at=2400 tick at=2500 tick",
+          "busy | tick in 500 | progress shown | progress unknown | tick in 100 | posted | no tick | progress hidden "
+          "| idle | busy | tick in 500 | tick in 100 | progress shown | progress unknown | tick in 100" },
+        { "a late notice after the end changes nothing", "12", "18", "press done tick",
+          "busy | tick in 500 | posted | no tick | idle | r=6" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(play(row), row.expected) << row.name;
+}
+
+} // namespace
