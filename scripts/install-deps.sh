@@ -11,11 +11,12 @@ build_packages=(
     xvfb openbox x11-utils imagemagick
 )
 test_packages=(
-    xdotool xclip dbus-daemon at-spi2-core python3-gi python3-pyatspi
+    xdotool xclip dbus-daemon at-spi2-core python3-gi python3-pyatspi orca libglib2.0-bin
     desktop-file-utils appstream lintian dpkg-dev fakeroot file
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 python3-pefile icoutils
     clang libclang-rt-14-dev clang-tidy clang-format cppcheck
     g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
+    weston xwayland qt6-wayland
 )
 
 packages=("${build_packages[@]}")

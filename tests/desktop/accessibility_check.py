@@ -4,9 +4,12 @@ Drives the window through the accessibility interfaces only, as assistive
 technology would, and checks that:
   - a failure message reads without the invisible direction isolates;
   - the progress bar is named;
-  - a new result in r is announced with a text-changed event.
+  - a new result in r is announced with a text-changed event;
+  - Orca, listening meanwhile, speaks the new result and the failure message
+    (what it says is in the log file ZOLK_ORCA_LOG names).
 Prints one line a check and ends with 'N passed, N failed'.
 """
+import os
 import sys
 import time
 
@@ -45,6 +48,24 @@ def wait_for(describe, probe):
         time.sleep(0.1)
     print(f"deadline passed waiting for {describe}; last saw: {seen!r}")
     return None
+
+
+def spoken(phrase):
+    """The line Orca said that holds phrase, if it has said one yet."""
+    with open(os.environ["ZOLK_ORCA_LOG"], encoding="utf-8", errors="replace") as log:
+        said = [line for line in log if "SPEECH OUTPUT:" in line]
+    return next((line for line in said if phrase in line), None)
+
+
+def last_spoken():
+    with open(os.environ["ZOLK_ORCA_LOG"], encoding="utf-8", errors="replace") as log:
+        said = [line.strip() for line in log if "SPEECH OUTPUT:" in line]
+    return said[-3:]
+
+
+def check_spoken(phrase, what):
+    line = wait_for(f"Orca to say {phrase!r}", lambda: spoken(phrase))
+    check(line is not None, what, line or last_spoken())
 
 
 def application():
@@ -111,6 +132,9 @@ def main():
           "the message reads without direction isolates", spoken)
     check(dialog is not None and not any(mark in (dialog.description or "") for mark in ISOLATES),
           "the message's description has no direction isolates", dialog.description if dialog else "")
+    check_spoken("alert Calcul de ZOLK", "Orca says a failure message is an alert")
+    check_spoken("Incompatibilité de type « مرحبا 12 » n'est pas un nombre.",
+                 "Orca reads the message without direction isolates")
     if dialog:
         ok = find(dialog, named(pyatspi.ROLE_PUSH_BUTTON, "OK"))
         ok.queryAction().doAction(0)
@@ -133,6 +157,7 @@ def main():
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(on_change, "object:text-changed")
     check("6" in changes, "a new result in r is announced", changes)
+    check_spoken("notification Le ZOLK est : 6", "Orca speaks the new result, the focus elsewhere")
 
     # The progress bar of a long run is named.
     set_text(a, "1")
