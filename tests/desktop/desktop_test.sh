@@ -235,10 +235,36 @@ check "centred" wait_for 30 "the window to be centred" centred
 
 import -window root "$artefacts/start.png"
 
+# --- typing at once replaces the start text of a ------------------------------
+xdotool type --delay 15 12
+check "typing at start replaces ZOLK 1" wait_for 30 "a to hold 12" focused_holds 12
+
 # --- a press with Alt+T -----------------------------------------------------
 press_pair 12 18
 check "12 and 18 give 6" r_becomes 6
 import -window root "$artefacts/result.png"
+
+# --- a result too long for r has a tooltip --------------------------------------
+tooltip_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --class calcul-de-zolk 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP && return 0
+    done
+    echo "no tooltip window among $(xdotool search --onlyvisible --class calcul-de-zolk | wc -l) windows"
+    return 1
+}
+xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
+press_pair 1234567890123 2469135780246
+check "a long pair gives a's own text" r_becomes 1234567890123
+# The pointer over r: three quarters across and down the client area.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" $((WIDTH * 3 / 4)) $((HEIGHT * 3 / 4))
+check "the long result has a tooltip" wait_for 30 "the tooltip" tooltip_shown
+import -window root "$artefacts/tooltip.png"
+xdotool mousemove 0 0
+xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
+press_pair 12 18
+check "12 and 18 give 6 again" r_becomes 6
 
 # --- a failure is reported and the program goes on ------------------------------
 xdotool key shift+Tab shift+Tab shift+Tab # back to a
