@@ -1,6 +1,6 @@
 #include "form1window.h"
 
-#include "findrun.h"
+#include "fieldtip.h"
 #include "geometry.h"
 #include "messages.h"
 #include "progresswindow.h"
@@ -17,10 +17,8 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; // fixed size, no maximise box
 constexpr DWORD kExStyle = 0;
 constexpr int kFirstControlId = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
-constexpr UINT kFindDone = WM_APP + 1;
-constexpr UINT_PTR kProgressDelayTimer = 1;
-constexpr UINT_PTR kProgressUpdateTimer = 2;
-constexpr UINT kProgressUpdateMs = 100;
+constexpr UINT kRunDone = WM_APP + 1;
+constexpr UINT_PTR kPressTimer = 1; // the one tick the press asks for
 
 int controlId(std::size_t index)
 {
@@ -108,7 +106,8 @@ ATOM registerWindowClass(HINSTANCE instance, const std::wstring& className)
 
 } // namespace
 
-Form1Window::Form1Window(HINSTANCE instance)
+Form1Window::Form1Window(HINSTANCE instance, form::StartRun startRun)
+    : m_press(*this, std::move(startRun))
 {
     const std::wstring className = toUtf16(form::kWindowName);
     [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance, className);
@@ -128,6 +127,7 @@ void Form1Window::show(int showCommand)
 {
     ShowWindow(m_window, showCommand);
     UpdateWindow(m_window);
+    m_press.windowShown();
 }
 
 bool Form1Window::preTranslate(MSG& message)
@@ -144,7 +144,7 @@ bool Form1Window::preTranslate(MSG& message)
 // bar works as ever.
 bool Form1Window::isBlockedInput(const MSG& message) const
 {
-    if (!m_run || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
+    if (!m_press.isRunning() || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
         return false;
     if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
         return true;
@@ -170,26 +170,23 @@ LRESULT Form1Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         onActivate(LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kProgressDelayTimer)
-            showProgress();
-        else if (wParam == kProgressUpdateTimer)
-            updateProgress();
+        if (wParam == kPressTimer) {
+            KillTimer(m_window, kPressTimer); // the press asks again for each tick it wants
+            m_press.tick();
+        }
         return 0;
-    case kFindDone:
-        finishFind();
+    case kRunDone:
+        m_press.runDone();
         return 0;
     case WM_SETCURSOR:
-        if (m_run && LOWORD(lParam) == HTCLIENT) {
-            SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+        if (onSetCursor(lParam))
             return TRUE;
-        }
         break;
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_DESTROY:
-        endFind(); // stops the run and waits for it: closing ends the program promptly
-        PostQuitMessage(0);
+        onDestroy();
         return 0;
     default:
         break;
@@ -209,14 +206,31 @@ void Form1Window::onCreate()
 
 void Form1Window::createControls()
 {
-    for (std::size_t i = 0; i < form::ControlCount; ++i)
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
         m_controls.at(i) = createControl(m_window, i);
+        const form::ControlSpec& spec = form::kControls.at(i);
+        // A field has no label just before it that would give it a name.
+        if (spec.kind == form::ControlKind::TextField)
+            m_annotations.setName(m_controls.at(i), toUtf16(spec.accessibleName));
+    }
     // Tab walks the controls in z-order; the label holds its place but takes no focus.
     HWND previous = HWND_TOP;
     for (const form::ControlIndex index : form::tabOrder()) {
         SetWindowPos(m_controls.at(index), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = m_controls.at(index);
     }
+
+    // Of no size, so never seen, but in the window for assistive technology;
+    // after the others, out of their tab order.
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_window, GWLP_HINSTANCE));
+    m_announcer = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                                  m_window, nullptr, instance, nullptr);
+    if (!m_announcer)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+    SetWindowPos(m_announcer, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_annotations.setPoliteLiveRegion(m_announcer);
+
+    m_resultTip = std::make_unique<FieldTip>(m_controls[form::ControlR]);
 }
 
 // The whole twip grid grows together, just enough that every text shows whole.
@@ -225,6 +239,7 @@ void Form1Window::layOut(UINT dpi)
     MessageFont font(dpi);
     for (HWND control : m_controls)
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
+    SendMessageW(m_announcer, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
     m_font = std::move(font);
 
     std::array<form::PixelSize, form::ControlCount> needed {};
@@ -281,9 +296,30 @@ void Form1Window::onActivate(bool active)
 void Form1Window::onCommand(int id, int code)
 {
     if (id == controlId(form::ControlTrouver) && code == BN_CLICKED)
-        startFind();
+        m_press.start();
     else if (id == IDCANCEL) // Esc
-        cancelFind();
+        m_press.cancel();
+    else if (id == controlId(form::ControlR) && code == EN_CHANGE && !m_settingResult)
+        m_resultTip->clear(); // the user's own text: the tip was the result's
+}
+
+// Over the window and its controls, the busy cursor while a press is worked
+// on; the controls ask their parent first.
+bool Form1Window::onSetCursor(LPARAM lParam)
+{
+    if (!m_busy || LOWORD(lParam) != HTCLIENT)
+        return false;
+    SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+    return true;
+}
+
+void Form1Window::onDestroy()
+{
+    m_press.close(); // stops the run and waits for it: closing ends the program promptly
+    for (HWND control : m_controls)
+        m_annotations.clear(control);
+    m_annotations.clear(m_announcer);
+    PostQuitMessage(0);
 }
 
 // Enter presses Trouver when Trouver has the focus, and does nothing in a field.
@@ -293,81 +329,111 @@ LRESULT Form1Window::defaultButton() const
     return GetFocus() == trouver ? MAKELRESULT(controlId(form::ControlTrouver), DC_HASDEFID) : 0;
 }
 
-void Form1Window::startFind()
+std::string Form1Window::fieldText(form::ControlIndex field)
 {
-    if (m_run)
-        return;
-    m_textA = windowText(m_controls[form::ControlA]);
+    std::wstring text = windowText(m_controls.at(field));
+    std::string utf8 = toUtf8(text);
+    if (field == form::ControlA)
+        m_textOfA = std::move(text);
+    return utf8;
+}
+
+void Form1Window::postRunDone()
+{
     // Posted to this window: if the window goes first, the notice goes with it.
-    m_run = std::make_unique<form::FindRun>(toUtf8(m_textA), toUtf8(windowText(m_controls[form::ControlB])),
-                                            [window = m_window] { PostMessageW(window, kFindDone, 0, 0); });
-    SetTimer(m_window, kProgressDelayTimer, static_cast<UINT>(form::FindRun::kProgressDelay.count()), nullptr);
+    PostMessageW(m_window, kRunDone, 0, 0);
+}
+
+void Form1Window::scheduleTick(std::chrono::milliseconds delay)
+{
+    SetTimer(m_window, kPressTimer, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void Form1Window::cancelTick()
+{
+    KillTimer(m_window, kPressTimer);
+}
+
+void Form1Window::setBusy(bool busy)
+{
+    m_busy = busy;
+    // The cursor changes at once, not at the mouse's next move: the control
+    // under it is asked for its cursor as a move would.
+    POINT at {};
+    GetCursorPos(&at);
+    HWND under = WindowFromPoint(at);
+    if (under != m_window && !IsChild(m_window, under))
+        return;
+    const LPARAM point = MAKELPARAM(at.x, at.y);
+    auto hit = static_cast<SHORT>(SendMessageW(under, WM_NCHITTEST, 0, point));
+    if (hit == HTTRANSPARENT) { // a label: the window under it answers
+        under = m_window;
+        hit = static_cast<SHORT>(SendMessageW(under, WM_NCHITTEST, 0, point));
+    }
+    SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
 }
 
 void Form1Window::showProgress()
 {
-    KillTimer(m_window, kProgressDelayTimer);
-    if (!m_run || m_progress)
-        return;
-    m_progress = std::make_unique<ProgressWindow>(m_window, m_font.handle(), [this] { cancelFind(); });
-    updateProgress();
-    SetTimer(m_window, kProgressUpdateTimer, kProgressUpdateMs, nullptr);
+    m_progress
+        = std::make_unique<ProgressWindow>(m_window, m_font.handle(), m_annotations, [this] { m_press.cancel(); });
 }
 
-void Form1Window::updateProgress()
+void Form1Window::setProgress(const form::ProgressState& state)
 {
-    if (m_run && m_progress)
-        m_progress->setFraction(m_run->fractionDone());
+    if (m_progress)
+        m_progress->setProgress(state);
 }
 
-void Form1Window::cancelFind()
+void Form1Window::hideProgress()
 {
-    if (m_run)
-        m_run->stop();
-}
-
-void Form1Window::finishFind()
-{
-    if (!m_run)
-        return;
-    const form::PressOutcome outcome = m_run->finish();
-    endFind();
-    switch (outcome.kind) {
-    case form::PressOutcome::Kind::Result:
-        showResult(outcome.resultIsA ? m_textA : toUtf16(outcome.result));
-        break;
-    case form::PressOutcome::Kind::Failure:
-        showFailure(outcome.message);
-        break;
-    case form::PressOutcome::Kind::Nothing:
-        break;
-    }
-}
-
-void Form1Window::endFind()
-{
-    KillTimer(m_window, kProgressDelayTimer);
-    KillTimer(m_window, kProgressUpdateTimer);
     m_progress.reset(); // the window, active again, gives the focus back
-    m_run.reset();
 }
 
-void Form1Window::showResult(const std::wstring& text)
+// Whether the field shows the text whole, between its margins.
+bool Form1Window::fits(HWND field, const std::wstring& text) const
+{
+    RECT client {};
+    GetClientRect(field, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(field, EM_GETMARGINS, 0, 0));
+    return textExtent(field, text).width <= client.right - client.left - LOWORD(margins) - HIWORD(margins);
+}
+
+void Form1Window::showResult(const form::NewResult& result)
 {
     HWND r = m_controls[form::ControlR];
+    const std::wstring text = result.isTextOfA ? m_textOfA : toUtf16(result.text);
+    m_settingResult = true;
     SetWindowTextW(r, text.c_str());
+    m_settingResult = false;
     // The caret at the start, so that the beginning of a long result shows.
     SendMessageW(r, EM_SETSEL, 0, 0);
     SendMessageW(r, EM_SCROLLCARET, 0, 0);
+
+    // The tip's text is the whole result but for the middle of a long one,
+    // which no field is wide enough to show anyway: measuring it tells.
+    const std::wstring tip = toUtf16(result.toolTip);
+    if (fits(r, tip))
+        m_resultTip->clear();
+    else
+        m_resultTip->set(tip);
+
+    SetWindowTextW(m_announcer, toUtf16(result.announcement).c_str());
+    announceLiveRegionChange(m_announcer);
 }
 
-void Form1Window::showFailure(const form::Message& message)
+void Form1Window::showMessage(const form::Message& message)
 {
-    const std::wstring text = toUtf16(message.headline + "\n\n" + message.detail);
-    MessageBoxW(m_window, text.c_str(), toUtf16(message.title).c_str(), MB_OK | MB_ICONWARNING);
-    HWND field = m_controls.at(message.field);
-    SetFocus(field);
-    SendMessageW(field, EM_SETSEL, 0, -1);
+    MessageBoxW(m_window, toUtf16(message.joinedText()).c_str(), toUtf16(message.title).c_str(),
+                MB_OK | MB_ICONWARNING);
+    m_press.messageClosed();
+}
+
+void Form1Window::focusField(form::ControlIndex field)
+{
+    HWND control = m_controls.at(field);
+    SetFocus(control);
+    SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 } // namespace zolk::win32

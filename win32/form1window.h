@@ -1,7 +1,9 @@
 #pragma once
 
+#include "accessibility.h"
 #include "layout.h"
 #include "messagefont.h"
+#include "press.h"
 
 #include <windows.h>
 
@@ -9,27 +11,31 @@
 #include <memory>
 #include <string>
 
-namespace zolk::form {
-class FindRun;
-struct Message;
-} // namespace zolk::form
-
 namespace zolk::win32 {
 
+class FieldTip;
 class ProgressWindow;
 
 // The program's one window: the numbers in `a` and `b`, the button `Trouver`,
-// and their greatest common divisor in `r`. It draws and forwards events; the
-// layout, the messages and the run of a press are the form library's.
-class Form1Window
+// and their greatest common divisor in `r`. It draws what the press tells it
+// and forwards its events to the press; the layout, the texts and the rules
+// are the form library's.
+class Form1Window : private form::PressView
 {
 public:
-    explicit Form1Window(HINSTANCE instance);
-    ~Form1Window();
+    // `startRun` starts the run of a press; tests give their own.
+    explicit Form1Window(HINSTANCE instance, form::StartRun startRun = form::FindRun::start);
+    ~Form1Window() override;
     Form1Window(const Form1Window&) = delete;
     Form1Window& operator=(const Form1Window&) = delete;
 
+    // Shows the window for the first time.
     void show(int showCommand);
+
+    [[nodiscard]] HWND handle() const noexcept { return m_window; }
+    [[nodiscard]] HWND control(form::ControlIndex index) const { return m_controls.at(index); }
+    // The control a screen reader speaks when a new result shows.
+    [[nodiscard]] HWND announcer() const noexcept { return m_announcer; }
 
     // The message loop hands every message here first: the keyboard of a
     // dialog (Tab, Alt+T, Esc), and no input to the window while a press is
@@ -47,29 +53,44 @@ private:
     void onDpiChanged(UINT dpi, const RECT& suggested);
     void onActivate(bool active);
     void onCommand(int id, int code);
+    bool onSetCursor(LPARAM lParam);
+    void onDestroy();
     [[nodiscard]] LRESULT defaultButton() const;
     [[nodiscard]] bool isBlockedInput(const MSG& message) const;
+    [[nodiscard]] bool fits(HWND field, const std::wstring& text) const;
 
-    void startFind();
-    void showProgress();
-    void updateProgress();
-    void cancelFind();
-    void finishFind();
-    void endFind();
-    void showResult(const std::wstring& text);
-    void showFailure(const form::Message& message);
+    // What the press asks of the window.
+    std::string fieldText(form::ControlIndex field) override;
+    void postRunDone() override;
+    void scheduleTick(std::chrono::milliseconds delay) override;
+    void cancelTick() override;
+    void setBusy(bool busy) override;
+    void showProgress() override;
+    void setProgress(const form::ProgressState& state) override;
+    void hideProgress() override;
+    void showResult(const form::NewResult& result) override;
+    void showMessage(const form::Message& message) override;
+    void focusField(form::ControlIndex field) override;
 
     HWND m_window = nullptr;
     // In the order the window creates and holds them, as the layout lists them.
     std::array<HWND, form::ControlCount> m_controls {};
+    // Not drawn: holds what a screen reader says of a new result.
+    HWND m_announcer = nullptr;
     MessageFont m_font;
     // Where the focus was when the window was last left, to give it back.
     HWND m_lastFocus = nullptr;
+    Annotations m_annotations;
+    std::unique_ptr<FieldTip> m_resultTip;
+    // r's text is being set by the window, not edited by the user.
+    bool m_settingResult = false;
+    bool m_busy = false;
 
     // The text of a as read at the press: a result may be that text, exactly.
-    std::wstring m_textA;
-    std::unique_ptr<form::FindRun> m_run;
+    std::wstring m_textOfA;
     std::unique_ptr<ProgressWindow> m_progress;
+    // Last, so that it goes first: a run still going calls back into the window.
+    form::Press m_press;
 };
 
 } // namespace zolk::win32

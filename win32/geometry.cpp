@@ -5,21 +5,6 @@
 #include <algorithm>
 
 namespace zolk::win32 {
-namespace {
-
-// The start of a span of `length`, moved as little as possible to lie
-// within [low, high]; `low` wins when the span is longer.
-int keptWithin(int start, int length, LONG low, LONG high) noexcept
-{
-    return std::max(static_cast<int>(low), std::min(start, static_cast<int>(high) - length));
-}
-
-RECT boxAt(int left, int top, SIZE size) noexcept
-{
-    return { left, top, left + size.cx, top + size.cy };
-}
-
-} // namespace
 
 RECT workAreaOf(HWND window)
 {
@@ -33,17 +18,19 @@ RECT centredIn(const RECT& area, SIZE size) noexcept
 {
     const int left = static_cast<int>(area.left + (area.right - area.left - size.cx) / 2);
     const int top = static_cast<int>(area.top + (area.bottom - area.top - size.cy) / 2);
-    return boxAt(std::max(left, static_cast<int>(area.left)), std::max(top, static_cast<int>(area.top)), size);
+    return windowsRect({ std::max(left, static_cast<int>(area.left)), std::max(top, static_cast<int>(area.top)),
+                         static_cast<int>(size.cx), static_cast<int>(size.cy) });
 }
 
-RECT placedBelow(const RECT& owner, SIZE size, const RECT& area) noexcept
+form::PixelRect pixelRect(const RECT& rect) noexcept
 {
-    const int left = static_cast<int>((owner.left + owner.right - size.cx) / 2);
-    int top = static_cast<int>(owner.bottom);
-    if (top + size.cy > area.bottom && owner.top - size.cy >= area.top)
-        top = static_cast<int>(owner.top - size.cy);
-    return boxAt(keptWithin(left, size.cx, area.left, area.right), keptWithin(top, size.cy, area.top, area.bottom),
-                 size);
+    return { static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right - rect.left),
+             static_cast<int>(rect.bottom - rect.top) };
+}
+
+RECT windowsRect(const form::PixelRect& rect) noexcept
+{
+    return { rect.left, rect.top, rect.left + rect.width, rect.top + rect.height };
 }
 
 form::PixelSize textExtent(HWND control, std::wstring_view text)

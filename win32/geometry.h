@@ -16,10 +16,9 @@ namespace zolk::win32 {
 // `area` when the box is larger.
 [[nodiscard]] RECT centredIn(const RECT& area, SIZE size) noexcept;
 
-// A box of `size` just below `owner`, centred under it, or just above it when
-// there is no room below: never over the owner's title bar while it fits, and
-// kept inside `area`.
-[[nodiscard]] RECT placedBelow(const RECT& owner, SIZE size, const RECT& area) noexcept;
+// The same box as the form library writes it, and back.
+[[nodiscard]] form::PixelRect pixelRect(const RECT& rect) noexcept;
+[[nodiscard]] RECT windowsRect(const form::PixelRect& rect) noexcept;
 
 // How much room `text` takes on one line in the control's font: its width,
 // and the font's line height.

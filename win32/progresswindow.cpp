@@ -1,7 +1,10 @@
 #include "progresswindow.h"
 
+#include "accessibility.h"
 #include "geometry.h"
 #include "layout.h"
+#include "messages.h"
+#include "placement.h"
 #include "text.h"
 #include "windowproc.h"
 
@@ -16,8 +19,11 @@ namespace {
 constexpr wchar_t kClassName[] = L"ZolkProgress";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
-constexpr int kSteps = 1000;
 constexpr UINT kMarqueeMs = 30;
+// A push button's standard height, in dialog units: an eighth of the font's
+// height each.
+constexpr int kButtonHeightDlu = 14;
+constexpr int kDluPerLine = 8;
 
 ATOM registerWindowClass(HINSTANCE instance)
 {
@@ -36,10 +42,10 @@ void throwLastError(const char* what)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
 
-HWND createChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id, HFONT font)
+HWND createChild(HWND parent, const wchar_t* className, const std::wstring& text, DWORD style, int id, HFONT font)
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-    HWND child = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+    HWND child = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (!child)
         throwLastError("CreateWindowExW");
@@ -55,14 +61,15 @@ int scaled(int pixelsAt96, UINT dpi)
 
 } // namespace
 
-ProgressWindow::ProgressWindow(HWND owner, HFONT font, std::function<void()> cancel)
-    : m_cancel(std::move(cancel))
+ProgressWindow::ProgressWindow(HWND owner, HFONT font, Annotations& annotations, std::function<void()> cancel)
+    : m_annotations(annotations)
+    , m_cancel(std::move(cancel))
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance);
     // The window procedure keeps the handle in m_window from WM_NCCREATE on.
-    if (!CreateWindowExW(kExStyle, kClassName, toUtf16(form::kWindowTitle).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
-                         instance, this))
+    if (!CreateWindowExW(kExStyle, kClassName, toUtf16(form::kProgressTitle).c_str(), kStyle, 0, 0, 0, 0, owner,
+                         nullptr, instance, this))
         throwLastError("CreateWindowExW");
     createControls(font);
     layOut(owner);
@@ -71,6 +78,7 @@ ProgressWindow::ProgressWindow(HWND owner, HFONT font, std::function<void()> can
 
 ProgressWindow::~ProgressWindow()
 {
+    m_annotations.clear(m_bar);
     if (m_window)
         DestroyWindow(m_window);
 }
@@ -80,24 +88,25 @@ bool ProgressWindow::preTranslate(MSG& message)
     return m_window && IsDialogMessageW(m_window, &message) != FALSE;
 }
 
-void ProgressWindow::setFraction(std::optional<double> fraction)
+void ProgressWindow::setProgress(const form::ProgressState& state)
 {
-    if (!fraction)
+    SetWindowTextW(m_percent, toUtf16(state.percent).c_str());
+    if (!state.steps)
         return; // the marquee goes on
     if (m_marquee) {
         SendMessageW(m_bar, PBM_SETMARQUEE, FALSE, 0);
         SetWindowLongPtrW(m_bar, GWL_STYLE, GetWindowLongPtrW(m_bar, GWL_STYLE) & ~LONG_PTR { PBS_MARQUEE });
-        SendMessageW(m_bar, PBM_SETRANGE32, 0, kSteps);
+        SendMessageW(m_bar, PBM_SETRANGE32, 0, form::kProgressSteps);
         m_marquee = false;
     }
-    SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(*fraction * kSteps), 0);
+    SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(*state.steps), 0);
 }
 
 LRESULT ProgressWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDCANCEL) // Annuler, or Esc
+        if (LOWORD(wParam) == IDCANCEL) // the cancel button, or Esc
             m_cancel();
         return 0;
     case WM_CLOSE:
@@ -117,14 +126,17 @@ LRESULT ProgressWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void ProgressWindow::createControls(HFONT font)
 {
-    m_label = createChild(m_window, L"STATIC", L"Calcul en cours…", SS_LEFT | SS_NOPREFIX, 0, font);
-    m_bar = createChild(m_window, PROGRESS_CLASSW, L"", PBS_MARQUEE, 0, font);
+    m_label = createChild(m_window, L"STATIC", toUtf16(form::kProgressLine), SS_LEFT | SS_NOPREFIX, 0, font);
+    m_bar = createChild(m_window, PROGRESS_CLASSW, {}, PBS_MARQUEE, 0, font);
     SendMessageW(m_bar, PBM_SETMARQUEE, TRUE, kMarqueeMs);
-    m_cancelButton = createChild(m_window, L"BUTTON", L"Annuler", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL, font);
+    m_annotations.setName(m_bar, toUtf16(form::kProgressBarName));
+    m_percent = createChild(m_window, L"STATIC", {}, SS_RIGHT | SS_NOPREFIX, 0, font);
+    m_cancelButton = createChild(m_window, L"BUTTON", toUtf16(form::kCancelCaption), WS_TABSTOP | BS_DEFPUSHBUTTON,
+                                 IDCANCEL, font);
 }
 
-// The text over the bar, the button below it on the right; the window just
-// below its owner.
+// The line of text on top; the bar under it with its figure on its right;
+// the button under them on the right.
 void ProgressWindow::layOut(HWND owner)
 {
     const UINT dpi = GetDpiForWindow(owner);
@@ -132,26 +144,35 @@ void ProgressWindow::layOut(HWND owner)
     const int gap = scaled(7, dpi);
     const int barHeight = scaled(15, dpi);
 
-    const form::PixelSize text = textExtent(m_label, windowText(m_label));
-    // Wide enough that the title shows whole with room to spare.
-    const int width = std::max(text.width, 3 * textExtent(m_label, windowText(m_window)).width);
+    const form::PixelSize line = textExtent(m_label, windowText(m_label));
+    const int width = form::progressContentWidth(textExtent(m_label, windowText(m_window)).width, line.width);
+    // Room for the widest figure.
+    const int percentWidth = textExtent(m_percent, toUtf16(form::percentText(1))).width;
     form::PixelSize button = idealButtonSize(m_cancelButton);
     button.width = std::max(button.width, scaled(75, dpi));
+    button.height = std::max({ button.height, MulDiv(kButtonHeightDlu, line.height, kDluPerLine), scaled(23, dpi) });
 
-    const int barTop = margin + text.height + gap;
-    const int buttonTop = barTop + barHeight + gap;
-    MoveWindow(m_label, margin, margin, width, text.height, FALSE);
-    MoveWindow(m_bar, margin, barTop, width, barHeight, FALSE);
+    // The bar and its figure share a row, each centred in it.
+    const int rowTop = margin + line.height + gap;
+    const int rowHeight = std::max(barHeight, line.height);
+    const int buttonTop = rowTop + rowHeight + gap;
+    MoveWindow(m_label, margin, margin, width, line.height, FALSE);
+    MoveWindow(m_bar, margin, rowTop + (rowHeight - barHeight) / 2, width - gap - percentWidth, barHeight, FALSE);
+    MoveWindow(m_percent, margin + width - percentWidth, rowTop + (rowHeight - line.height) / 2, percentWidth,
+               line.height, FALSE);
     MoveWindow(m_cancelButton, margin + width - button.width, buttonTop, button.width, button.height, FALSE);
 
     RECT frame { 0, 0, width + 2 * margin, buttonTop + button.height + margin };
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
     RECT ownerFrame {};
     GetWindowRect(owner, &ownerFrame);
-    const RECT place
-        = placedBelow(ownerFrame, { frame.right - frame.left, frame.bottom - frame.top }, workAreaOf(owner));
-    SetWindowPos(m_window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT clientTop {};
+    ClientToScreen(owner, &clientTop);
+    const form::PixelRect place = form::progressWindowPlace(
+        pixelRect(workAreaOf(owner)), pixelRect(ownerFrame), static_cast<int>(clientTop.y),
+        { static_cast<int>(frame.right - frame.left), static_cast<int>(frame.bottom - frame.top) },
+        static_cast<int>(dpi));
+    SetWindowPos(m_window, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace zolk::win32

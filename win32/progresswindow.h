@@ -1,21 +1,25 @@
 #pragma once
 
+#include "press.h"
+
 #include <windows.h>
 
 #include <functional>
-#include <optional>
 
 namespace zolk::win32 {
 
-// Shows that a press is being worked on, with a button to stop it: "Calcul en
-// cours…", a bar, and "Annuler". It sits just below its owner, so that the
-// owner's title bar stays in sight.
+class Annotations;
+
+// Shows that a press is being worked on, with a button to stop it: the line
+// of text, the bar with its figure beside it, and the cancel button, with
+// the form library's texts; placed as the form library says, clear of the
+// owner's title bar.
 class ProgressWindow
 {
 public:
-    // `cancel` is called when the user asks to stop: Annuler, Esc or the
-    // close button. The window stays until it is destroyed.
-    ProgressWindow(HWND owner, HFONT font, std::function<void()> cancel);
+    // `cancel` is called when the user asks to stop: the cancel button, Esc
+    // or the close button. The window stays until it is destroyed.
+    ProgressWindow(HWND owner, HFONT font, Annotations& annotations, std::function<void()> cancel);
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
@@ -23,9 +27,8 @@ public:
     // The keyboard of a dialog for this window; true when `message` was its.
     bool preTranslate(MSG& message);
 
-    // From 0 to 1, or nothing while the length of the run is unknown: the bar
-    // then just shows that work goes on.
-    void setFraction(std::optional<double> fraction);
+    // Without steps, the bar only shows that work goes on.
+    void setProgress(const form::ProgressState& state);
 
 private:
     template<class Owner>
@@ -37,8 +40,10 @@ private:
     HWND m_window = nullptr;
     HWND m_label = nullptr;
     HWND m_bar = nullptr;
+    HWND m_percent = nullptr;
     HWND m_cancelButton = nullptr;
     bool m_marquee = true;
+    Annotations& m_annotations;
     std::function<void()> m_cancel;
 };
 

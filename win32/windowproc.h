@@ -8,7 +8,8 @@ namespace zolk::win32 {
 
 // Owner has `HWND m_window` and `LRESULT onMessage(UINT, WPARAM, LPARAM)`,
 // and makes this function its friend. No exception leaves the window
-// procedure: a message whose handling failed is answered as refused.
+// procedure: a message whose handling threw is answered with 0, and the
+// window whose creation threw is not made (0 to WM_NCCREATE, -1 to WM_CREATE).
 template<class Owner>
 LRESULT CALLBACK routedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
@@ -24,7 +25,7 @@ LRESULT CALLBACK routedWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     try {
         result = owner->onMessage(message, wParam, lParam);
     } catch (...) {
-        result = message == WM_CREATE ? -1 : 0; // refuses WM_NCCREATE and WM_CREATE: the window is not made
+        result = message == WM_CREATE ? -1 : 0;
     }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -256,7 +256,8 @@ void checkStart(Program& program, Report& report)
     report.check(form != nullptr, "the window Form1 appears");
     report.check(Program::text(form) == L"Calcul de ZOLK", "title", shown(Program::text(form)));
 
-    const std::array<const wchar_t*, 5> classes { L"Edit", L"Edit", L"Button", L"Static", L"Edit" };
+    // The last, of no size, holds what a screen reader says of a new result.
+    const std::array<const wchar_t*, 6> classes { L"Edit", L"Edit", L"Button", L"Static", L"Edit", L"Static" };
     std::string seenClasses;
     bool classesMatch = program.children().size() == classes.size();
     for (std::size_t i = 0; i < program.children().size(); ++i) {
@@ -264,7 +265,7 @@ void checkStart(Program& program, Report& report)
         classesMatch = classesMatch && i < classes.size()
             && lstrcmpiW(className(program.children()[i]).c_str(), classes.at(i)) == 0;
     }
-    report.check(classesMatch, "five controls in tab order: a, b, Trouver, Label1, r", seenClasses);
+    report.check(classesMatch, "five controls in tab order: a, b, Trouver, Label1, r; then the announcer", seenClasses);
 
     const std::array<const wchar_t*, 5> texts { L"ZOLK 1", L"ZOLK 2", L"&Trouver", L"Le ZOLK est :", L"R\u00e9sultat" };
     for (std::size_t i = 0; i < program.children().size() && i < texts.size(); ++i) {
@@ -581,7 +582,7 @@ int wmain(int argc, wchar_t* argv[])
     const Shots shots(argc > 2 ? argv[2] : L"");
     Program program(argv[1]);
     checkStart(program, report);
-    if (program.children().size() == 5) {
+    if (program.children().size() == 6) {
         shots.take("win-start");
         checkTabOrder(program, report);
         checkResults(program, report, shots);

@@ -36,25 +36,31 @@ TEST(Geometry, centredIn)
     EXPECT_EQ(edges(centredIn({ 100, 50, 300, 250 }, { 100, 100 })), (Edges { 150, 100, 250, 200 })) << "offsetArea";
 }
 
-struct BelowRow {
+// Boxes as the form library writes them (left, top, width, height) and as
+// Windows does (left, top, right, bottom).
+struct ConversionRow {
     const char* name;
-    RECT owner;
-    Edges expected;
+    zolk::form::PixelRect box;
+    Edges edges;
 };
 
-// The box is 300 by 100.
-const BelowRow kBelowRows[] = {
-    { "roomBelow", { 350, 200, 650, 300 }, { 350, 300, 650, 400 } },
-    { "noRoomBelowGoesAbove", { 350, 550, 650, 650 }, { 350, 450, 650, 550 } },
-    { "noRoomEitherWayKeptInside", { 350, 50, 650, 650 }, { 350, 600, 650, 700 } },
-    { "pastTheLeftEdge", { -100, 200, 100, 300 }, { 0, 300, 300, 400 } },
-    { "pastTheRightEdge", { 900, 200, 1100, 300 }, { 700, 300, 1000, 400 } },
+const ConversionRow kConversionRows[] = {
+    { "origin", { 0, 0, 300, 100 }, { 0, 0, 300, 100 } },
+    { "offset", { 350, 200, 300, 100 }, { 350, 200, 650, 300 } },
+    { "leftOfTheScreen", { -1920, -20, 1920, 1080 }, { -1920, -20, 0, 1060 } },
+    { "empty", { 10, 10, 0, 0 }, { 10, 10, 10, 10 } },
 };
 
-TEST(Geometry, placedBelow)
+TEST(Geometry, rectanglesBothWays)
 {
-    for (const BelowRow& row : kBelowRows)
-        EXPECT_EQ(edges(placedBelow(row.owner, { 300, 100 }, kWorkArea)), row.expected) << row.name;
+    for (const ConversionRow& row : kConversionRows) {
+        const RECT rect = windowsRect(row.box);
+        EXPECT_EQ(edges(rect), row.edges) << row.name;
+        const zolk::form::PixelRect back = pixelRect(rect);
+        EXPECT_EQ((Edges { back.left, back.top, back.width, back.height }),
+                  (Edges { row.box.left, row.box.top, row.box.width, row.box.height }))
+            << row.name;
+    }
 }
 
 } // namespace

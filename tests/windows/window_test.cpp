@@ -1,0 +1,380 @@
+// The Win32 window in this process, over a run the test ends when it wants:
+// what the window draws of a press (the busy cursor, the progress window
+// with its figure, the tip of a long result, the announcement of a result),
+// its start, and what it tells assistive technology. Run in an X session,
+// as the window is real.
+#include "form1window.h"
+#include "messages.h"
+
+#include <ole2.h>
+// Defines, in this file only, the identifiers oleacc.h declares.
+#include <initguid.h>
+// Must come after initguid.h.
+#include <oleacc.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace zolk;
+using namespace zolk::win32;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kDeadline = 10s;
+
+std::wstring windowTextOf(HWND window)
+{
+    std::array<wchar_t, 2048> text {};
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    return { text.data(), static_cast<std::size_t>(length > 0 ? length : 0) };
+}
+
+std::wstring utf16(std::string_view utf8)
+{
+    const int length = static_cast<int>(utf8.size());
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), needed);
+    return text;
+}
+
+std::string utf8(std::wstring_view text)
+{
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), needed, nullptr, nullptr);
+    return result;
+}
+
+// What the test does to the run of a press.
+struct Script {
+    std::optional<double> fraction;
+    std::function<void()> done;
+    bool stopped = false;
+};
+
+// A run with the outcome the real action gives, which ends when the test
+// says so, and reports the fraction the test sets.
+class ScriptedRun final : public form::PressRun
+{
+public:
+    ScriptedRun(Script& script, const std::string& textA, const std::string& textB)
+        : m_script(script)
+        , m_outcome(runFindAction(textA, textB, {}, nullptr, 100'000))
+    { }
+
+    void stop() noexcept override
+    {
+        m_script.stopped = true;
+        m_script.done(); // as a real run does once it has stopped
+    }
+    FindOutcome finish() override
+    {
+        return m_script.stopped ? FindOutcome { FindStatus::Stopped, {}, 0, ValueOrigin::None } : m_outcome;
+    }
+    std::optional<double> fractionDone() const noexcept override { return m_script.fraction; }
+
+private:
+    Script& m_script;
+    FindOutcome m_outcome;
+};
+
+// The window's thread, with the window's own message loop.
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_form = std::make_unique<Form1Window>(GetModuleHandleW(nullptr),
+                                               [this](std::string a, std::string b, std::function<void()> done) {
+                                                   m_script = {};
+                                                   m_script.done = std::move(done);
+                                                   return std::make_unique<ScriptedRun>(m_script, a, b);
+                                               });
+        m_form->show(SW_SHOWNORMAL);
+        ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(m_form->handle()) != FALSE; })) << "Form1 never showed";
+    }
+
+    void TearDown() override
+    {
+        m_form.reset();
+        MSG message {};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) // the window's WM_QUIT among them
+            DispatchMessageW(&message);
+    }
+
+    // Runs the window's messages until `condition` holds; whether it did.
+    template<class Condition> bool pumpUntil(Condition condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + kDeadline;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return condition();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MSG message {};
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT || m_form->preTranslate(message))
+                    continue;
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        return true;
+    }
+
+    HWND control(form::ControlIndex index) const { return m_form->control(index); }
+
+    // Fills a and b and presses Trouver; the run goes until endRun().
+    void press(const std::wstring& a, const std::wstring& b)
+    {
+        SetWindowTextW(control(form::ControlA), a.c_str());
+        SetWindowTextW(control(form::ControlB), b.c_str());
+        SendMessageW(control(form::ControlTrouver), BM_CLICK, 0, 0);
+    }
+
+    // Ends the run and waits for r to show what it is given.
+    ::testing::AssertionResult endRunWith(const std::wstring& result)
+    {
+        if (!m_script.done)
+            return ::testing::AssertionFailure() << "no run was started";
+        m_script.done();
+        if (pumpUntil([&] { return windowTextOf(control(form::ControlR)) == result; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "r shows " << utf8(windowTextOf(control(form::ControlR))) << ", not " << utf8(result);
+    }
+
+    // The window's own top-level window of a class, or nothing.
+    HWND ownedWindow(const wchar_t* className) const
+    {
+        struct Search {
+            HWND owner;
+            const wchar_t* className;
+            HWND found;
+        } search { m_form->handle(), className, nullptr };
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* wanted = reinterpret_cast<Search*>(data);
+                std::array<wchar_t, 64> name {};
+                GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+                if (GetWindow(window, GW_OWNER) != wanted->owner || lstrcmpiW(name.data(), wanted->className) != 0)
+                    return TRUE;
+                wanted->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    Script m_script;
+    std::unique_ptr<Form1Window> m_form;
+};
+
+TEST_F(WindowTest, startsWithTheTextOfASelected)
+{
+    HWND a = control(form::ControlA);
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == a; })) << "the focus is not in a";
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(a, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0U);
+    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(a)));
+}
+
+// At once at the press, without the mouse moving, and back once the run ends.
+TEST_F(WindowTest, busyCursorOverTheWindowDuringARun)
+{
+    HWND a = control(form::ControlA);
+    RECT box {};
+    GetWindowRect(a, &box);
+    const POINT middle { (box.left + box.right) / 2, (box.top + box.bottom) / 2 };
+    SetCursorPos(middle.x, middle.y);
+    ASSERT_TRUE(pumpUntil([&] { return WindowFromPoint(middle) == a; })) << "a is not under the mouse";
+    const HCURSOR busy = LoadCursorW(nullptr, IDC_APPSTARTING);
+    const HCURSOR text = LoadCursorW(nullptr, IDC_IBEAM);
+
+    press(L"12", L"18");
+    EXPECT_EQ(GetCursor(), busy) << "no busy cursor as the press starts";
+    ASSERT_TRUE(endRunWith(L"6"));
+    EXPECT_EQ(GetCursor(), text) << "the field's own cursor is not back";
+}
+
+TEST_F(WindowTest, progressWindowShowsTheBarWithItsFigure)
+{
+    press(L"1", L"999999999999999");
+    HWND progress = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (progress = ownedWindow(L"ZolkProgress")) != nullptr; }))
+        << "no progress window";
+    HWND bar = FindWindowExW(progress, nullptr, PROGRESS_CLASSW, nullptr);
+    HWND line = FindWindowExW(progress, nullptr, L"Static", nullptr);
+    HWND percent = FindWindowExW(progress, line, L"Static", nullptr);
+    HWND cancel = FindWindowExW(progress, nullptr, L"Button", nullptr);
+    ASSERT_TRUE(bar && line && percent && cancel);
+    EXPECT_EQ(windowTextOf(line), utf16(form::kProgressLine));
+    EXPECT_EQ(windowTextOf(cancel), utf16(form::kCancelCaption));
+    EXPECT_EQ(windowTextOf(progress), utf16(form::kProgressTitle));
+
+    // The length of the run is not known yet.
+    EXPECT_NE(GetWindowLongPtrW(bar, GWL_STYLE) & PBS_MARQUEE, 0) << "no marquee";
+    EXPECT_EQ(windowTextOf(percent), L"");
+
+    // A standard push button, its caption whole, at the screen's density.
+    RECT button {};
+    GetWindowRect(cancel, &button);
+    SIZE ideal {};
+    SendMessageW(cancel, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal));
+    const int standard = MulDiv(23, static_cast<int>(GetDpiForWindow(progress)), 96);
+    EXPECT_GE(button.bottom - button.top, std::max<LONG>(standard, ideal.cy));
+    EXPECT_GE(button.right - button.left, ideal.cx);
+
+    struct Step {
+        double fraction;
+        int position;
+    };
+    for (const Step step : { Step { 0.25, 250 }, Step { 0.999, 999 } }) {
+        m_script.fraction = step.fraction;
+        const std::wstring figure = utf16(form::percentText(step.fraction));
+        EXPECT_TRUE(pumpUntil([&] {
+            return windowTextOf(percent) == figure && SendMessageW(bar, PBM_GETPOS, 0, 0) == step.position;
+        })) << "at "
+            << step.fraction << " the figure is " << utf8(windowTextOf(percent)) << " and the bar at "
+            << SendMessageW(bar, PBM_GETPOS, 0, 0);
+        EXPECT_EQ(GetWindowLongPtrW(bar, GWL_STYLE) & PBS_MARQUEE, 0) << "still a marquee";
+        EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), form::kProgressSteps);
+    }
+
+    SendMessageW(cancel, BM_CLICK, 0, 0);
+    EXPECT_TRUE(pumpUntil([&] { return IsWindow(progress) == FALSE; })) << "the cancel button left the window";
+    EXPECT_TRUE(m_script.stopped);
+}
+
+struct TipRow {
+    const char* name;
+    std::wstring a;
+    std::wstring b;
+    bool tip; // whether r is too narrow for the result
+};
+
+std::vector<TipRow> tipRows()
+{
+    return {
+        { "short", L"12", L"18", false },
+        { "wider than r", std::wstring(40, L'7'), std::wstring(40, L'7'), true },
+        { "short again", L"4", L"12", false },
+        { "long enough to be cut", std::wstring(1000, L'7'), std::wstring(1000, L'7'), true },
+    };
+}
+
+TEST_F(WindowTest, resultTooWideForRHasATip)
+{
+    HWND r = control(form::ControlR);
+    HWND tip = ownedWindow(TOOLTIPS_CLASSW);
+    ASSERT_NE(tip, nullptr) << "r has no tooltip control";
+    const auto tipText = [&] {
+        std::array<wchar_t, 4096> text {};
+        TTTOOLINFOW tool {};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = m_form->handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(r);
+        tool.lpszText = text.data();
+        SendMessageW(tip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+        return std::wstring(text.data());
+    };
+
+    for (const TipRow& row : tipRows()) {
+        press(row.a, row.b);
+        const form::NewResult result
+            = form::pressOutcome(runFindAction(utf8(row.a), utf8(row.b)), utf8(row.a), utf8(row.b)).result;
+        ASSERT_TRUE(endRunWith(utf16(result.text))) << row.name;
+        EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), row.tip ? 1 : 0) << row.name;
+        if (row.tip) {
+            EXPECT_EQ(tipText(), utf16(result.toolTip)) << row.name;
+        }
+    }
+
+    // The user's own text in r: the tip was the result's.
+    SendMessageW(r, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"8"));
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 0) << "the tip outlives an edit of r";
+}
+
+std::vector<std::pair<HWND, LONG>> g_liveRegionEvents;
+
+void CALLBACK onLiveRegionChanged(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object, LONG /*child*/,
+                                  DWORD /*thread*/, DWORD /*time*/)
+{
+    g_liveRegionEvents.emplace_back(window, object);
+}
+
+TEST_F(WindowTest, newResultIsAnnounced)
+{
+    g_liveRegionEvents.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                                         onLiveRegionChanged, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    press(L"12", L"18");
+    const form::NewResult result = form::pressOutcome(runFindAction("12", "18"), "12", "18").result;
+    ASSERT_TRUE(endRunWith(L"6"));
+    EXPECT_TRUE(pumpUntil([] { return !g_liveRegionEvents.empty(); })) << "no live region event";
+    UnhookWinEvent(hook);
+    ASSERT_EQ(g_liveRegionEvents.size(), 1U);
+    EXPECT_EQ(g_liveRegionEvents.front().first, m_form->announcer());
+    EXPECT_EQ(g_liveRegionEvents.front().second, OBJID_CLIENT);
+    EXPECT_EQ(windowTextOf(m_form->announcer()), utf16(result.announcement));
+    RECT box {};
+    GetClientRect(m_form->announcer(), &box);
+    EXPECT_TRUE(IsRectEmpty(&box)) << "the announcer takes room in the window";
+}
+
+// What a screen reader reads as a field's name, through the accessible
+// object Windows makes for it; an error's text when there is none.
+std::wstring accessibleName(HWND control)
+{
+    IAccessible* accessible = nullptr;
+    const HRESULT found = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                     reinterpret_cast<void**>(&accessible));
+    if (FAILED(found) || !accessible)
+        return L"<no accessible object: " + std::to_wstring(found) + L">";
+    VARIANT self {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT named = accessible->get_accName(self, &name);
+    accessible->Release();
+    if (FAILED(named) || !name)
+        return L"<no name: " + std::to_wstring(named) + L">";
+    std::wstring text(name, SysStringLen(name));
+    SysFreeString(name);
+    return text;
+}
+
+// Dynamic Annotation gives the names; where the platform has no annotation
+// service, nothing can be checked.
+TEST_F(WindowTest, fieldsHaveTheirAccessibleNames)
+{
+    Annotations probe;
+    if (!probe.isAvailable())
+        GTEST_SKIP() << "this platform has no annotation service (CLSID_AccPropServices)";
+    HWND field = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const bool taken = probe.setName(field, L"probe");
+    probe.clear(field);
+    DestroyWindow(field);
+    if (!taken)
+        GTEST_SKIP() << "this platform's annotation service takes no name (SetHwndPropStr fails); a reads as \""
+                     << utf8(accessibleName(control(form::ControlA))) << "\"";
+    for (const form::ControlIndex index : { form::ControlA, form::ControlB, form::ControlR }) {
+        EXPECT_EQ(utf8(accessibleName(control(index))), form::kControls.at(index).accessibleName)
+            << form::kControls.at(index).name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Windows tests that make real windows in their own process, under Wine in an
+# X session of their own.
+#   window_test.sh WINE TEST.exe [GTEST OPTIONS...]
+set -uo pipefail
+here=$(dirname "$0")
+run() {
+    # Wine processes left behind end before the X session does.
+    trap 'wineserver -k 2>/dev/null' EXIT
+    "$@"
+}
+export -f run
+exec "$here/../support/x_session.sh" bash -c 'run "$@"' run "$@"
