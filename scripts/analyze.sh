@@ -10,10 +10,15 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 database=$build_dir/compile_commands.json
 
-# The folders of C++ of ours; form/ may not exist in every checkout.
-folders=()
-for folder in compute app form resources/makeicon tests bench win32; do
-    [[ -d $folder ]] && folders+=("$folder")
+fail() {
+    echo "analyze: $*" >&2
+    exit 1
+}
+
+# The folders of C++ of ours: one missing means a broken checkout.
+folders=(compute app form resources/makeicon tests bench win32)
+for folder in "${folders[@]}"; do
+    [[ -d $folder ]] || fail "no folder $folder"
 done
 folder_pattern=$(IFS='|' && echo "${folders[*]}")
 # clang-tidy leaves out what only the mingw cross build compiles, win32/ and
@@ -22,16 +27,12 @@ folder_pattern=$(IFS='|' && echo "${folders[*]}")
 # no flags and reads them all.
 cross_only='^(win32|tests/windows)/'
 
-fail() {
-    echo "analyze: $*" >&2
-    exit 1
-}
-
 [[ -s $database ]] || fail "no $database: configure $build_dir first (scripts/build.sh $build_dir)"
 
 # A file the database does not hold would be skipped without a word, so every
-# translation unit in git must be there before clang-tidy's silence means clean.
-mapfile -t units < <(git ls-files '*.cpp' | grep -E "^($folder_pattern)/" | grep -Ev "$cross_only")
+# translation unit of ours must be there before clang-tidy's silence means clean.
+listing=$(scripts/cxx-files.sh '*.cpp') || fail "no C++ files listed"
+mapfile -t units < <(grep -E "^($folder_pattern)/" <<<"$listing" | grep -Ev "$cross_only")
 [[ ${#units[@]} -gt 0 ]] || fail "no translation units found under ${folders[*]}"
 missing=$(/usr/bin/python3 - "$database" "$PWD" "${units[@]}" <<'EOF'
 import json, os, sys

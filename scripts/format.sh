@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Applies .clang-format to every C++ file in git, or with --check only lists
+# Applies .clang-format to every C++ file of ours, or with --check only lists
 # the files it would change and fails if there are any.
 #   scripts/format.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+listing=$(scripts/cxx-files.sh) # fails on no files: a check of nothing must not pass
+mapfile -t files <<<"$listing"
 if [[ ${1:-} != --check ]]; then
     clang-format -i "${files[@]}"
     exit 0
