@@ -62,9 +62,11 @@ phase_format() {
 }
 
 phase_fuzz() {
+    # The build phase only replays the saved corpora: without clang there is
+    # no fuzzing, and that is a failure, not a pass.
     if ! command -v clang++ >/dev/null; then
-        echo "clang++ not found: the saved corpora were replayed by ctest, no new fuzzing"
-        return 0
+        echo "clang++ not found: no fuzzing done (scripts/install-deps.sh test installs clang)" >&2
+        return 1
     fi
     scripts/fuzz.sh "${ZOLK_FUZZ_SECONDS:-30}"
 }
