@@ -146,7 +146,8 @@ Message failureMessage(const FindOutcome& outcome, std::string_view culprit)
     case FindStatus::TooManyDigits:
         return message("Calcul impossible",
                        "Les nombres ont trop de chiffres significatifs pour être "
-                       "comparés exactement (15 au plus).");
+                       "comparés exactement ("
+                           + std::to_string(kSignificantDigits) + " au plus).");
     case FindStatus::TooFarApart:
         return message("Calcul impossible", "Les deux nombres sont trop éloignés l'un de l'autre.");
     case FindStatus::OutOfMemory:
