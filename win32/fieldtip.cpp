@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace zolk::win32 {
@@ -21,6 +22,37 @@ TTTOOLINFOW toolOf(HWND field)
     return tool;
 }
 
+// Where a tip wraps its text on its own: between words only, so that a long
+// number, one word, would run off the screen.
+int tipWidth(HWND field)
+{
+    const RECT work = workAreaOf(field);
+    return static_cast<int>(work.right - work.left) / 2;
+}
+
+// The text in lines no wider than `width`, cut wherever they reach it.
+std::wstring inLines(HWND tip, std::wstring_view text, int width)
+{
+    HDC dc = GetDC(tip);
+    const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(tip, WM_GETFONT, 0, 0)));
+    std::wstring lines;
+    while (!text.empty()) {
+        int fit = 0;
+        SIZE size {};
+        GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), width, &fit, nullptr, &size);
+        auto length = static_cast<std::size_t>(std::max(fit, 1));
+        if (length < text.size() && length > 1 && IS_HIGH_SURROGATE(text[length - 1]))
+            --length; // a character in two halves stays whole
+        if (!lines.empty())
+            lines += L"\r\n";
+        lines += text.substr(0, length);
+        text.remove_prefix(std::min(length, text.size()));
+    }
+    SelectObject(dc, previousFont);
+    ReleaseDC(tip, dc);
+    return lines;
+}
+
 } // namespace
 
 FieldTip::FieldTip(HWND field)
@@ -32,9 +64,8 @@ FieldTip::FieldTip(HWND field)
                             instance, nullptr);
     if (!m_tip)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
-    // A long text wraps rather than running off the screen.
-    const RECT work = workAreaOf(field);
-    SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, (work.right - work.left) / 2);
+    // In lines, as set() cuts them.
+    SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, tipWidth(field));
 }
 
 FieldTip::~FieldTip()
@@ -45,7 +76,7 @@ FieldTip::~FieldTip()
 void FieldTip::set(std::wstring_view text)
 {
     clear();
-    m_text = text;
+    m_text = inLines(m_tip, text, tipWidth(m_field));
     TTTOOLINFOW tool = toolOf(m_field);
     tool.lpszText = m_text.data();
     m_set = SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;

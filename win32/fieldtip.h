@@ -18,6 +18,7 @@ public:
     FieldTip(const FieldTip&) = delete;
     FieldTip& operator=(const FieldTip&) = delete;
 
+    // The text in lines as wide as the tip may be.
     void set(std::wstring_view text);
     void clear();
     [[nodiscard]] bool isSet() const noexcept { return m_set; }
@@ -25,7 +26,7 @@ public:
 private:
     HWND m_field;
     HWND m_tip = nullptr;
-    std::wstring m_text; // the tip keeps a pointer to it
+    std::wstring m_text; // as shown; the tip keeps a pointer to it
     bool m_set = false;
 };
 

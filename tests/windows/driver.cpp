@@ -10,6 +10,8 @@
 // picture and waits (a few seconds at most) for NAME.png to appear there.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -29,16 +31,68 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kDeadline = 20s;
 const std::wstring kLongB = L"999999999999999"; // with 1 in a: a run long enough to be stopped
 
+// Delivers the driver's own messages, among them the events of the
+// program's accessibility that the driver listens to.
+void deliverMessages()
+{
+    MSG message {};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
 // Polls `condition` until it holds or `deadline` passes; whether it held.
 template<class Condition> bool waitFor(Condition condition, std::chrono::milliseconds deadline = kDeadline)
 {
     const auto end = Clock::now() + deadline;
+    deliverMessages();
     while (!condition()) {
         if (Clock::now() > end)
             return condition();
-        Sleep(20);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        deliverMessages();
     }
     return true;
+}
+
+// What the program tells assistive technology, in the order it does: the
+// windows it makes, and the changes of its live regions.
+struct SeenEvent {
+    DWORD event;
+    HWND window;
+    std::wstring windowClass; // as the event comes in; empty for a window gone by then
+};
+std::vector<SeenEvent> g_events;
+
+std::wstring className(HWND window)
+{
+    std::array<wchar_t, 256> name {};
+    const int length = GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+    return { name.data(), static_cast<std::size_t>(length > 0 ? length : 0) };
+}
+
+void CALLBACK onEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object, LONG child, DWORD /*thread*/,
+                      DWORD /*time*/)
+{
+    if (object == (event == EVENT_OBJECT_CREATE ? OBJID_WINDOW : OBJID_CLIENT) && child == CHILDID_SELF)
+        g_events.push_back({ event, window, className(window) });
+}
+
+// Whether a window of that class was made since the event log was cleared;
+// a window gone before its event came in counts too. (Wine raises no
+// EVENT_OBJECT_SHOW; the progress window is made only to be shown.)
+bool hasMade(const wchar_t* windowClass)
+{
+    return std::any_of(g_events.begin(), g_events.end(), [&](const SeenEvent& seen) {
+        return seen.event == EVENT_OBJECT_CREATE
+            && (seen.windowClass.empty() || lstrcmpiW(seen.windowClass.c_str(), windowClass) == 0);
+    });
+}
+
+bool hasLiveRegionChanged(HWND region)
+{
+    return std::any_of(g_events.begin(), g_events.end(), [&](const SeenEvent& seen) {
+        return seen.event == EVENT_OBJECT_LIVEREGIONCHANGED && seen.window == region;
+    });
 }
 
 std::string utf8(std::wstring_view text)
@@ -47,6 +101,15 @@ std::string utf8(std::wstring_view text)
     const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<std::size_t>(needed), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), needed, nullptr, nullptr);
+    return result;
+}
+
+std::wstring utf16(std::string_view text)
+{
+    const int length = static_cast<int>(text.size());
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), needed);
     return result;
 }
 
@@ -86,13 +149,6 @@ private:
     int m_failed = 0;
 };
 
-std::wstring className(HWND window)
-{
-    std::array<wchar_t, 256> name {};
-    const int length = GetClassNameW(window, name.data(), static_cast<int>(name.size()));
-    return { name.data(), static_cast<std::size_t>(length > 0 ? length : 0) };
-}
-
 // The program, seen from outside.
 class Program
 {
@@ -105,6 +161,9 @@ public:
         if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &m_process))
             return;
+        for (const DWORD event : { EVENT_OBJECT_CREATE, EVENT_OBJECT_LIVEREGIONCHANGED })
+            m_hooks.push_back(
+                SetWinEventHook(event, event, nullptr, onEvent, m_process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT));
         waitFor([this] { return (m_form = topLevel(L"Form1")) != nullptr; });
         for (HWND control = GetWindow(m_form, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
             m_children.push_back(control);
@@ -119,6 +178,8 @@ public:
         CloseHandle(m_process.hThread);
         CloseHandle(m_process.hProcess);
         DestroyWindow(m_clipboardOwner);
+        for (HWINEVENTHOOK hook : m_hooks)
+            UnhookWinEvent(hook);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -130,6 +191,18 @@ public:
     HWND b() const { return child(1); }
     HWND trouver() const { return child(2); }
     HWND r() const { return child(4); }
+    // Holds what a screen reader says of a new result.
+    HWND announcer() const { return child(5); }
+
+    // A window the program's Form1 owns, shown or not, of a class.
+    HWND ownedWindow(const wchar_t* windowClass) const
+    {
+        HWND window = nullptr;
+        while ((window = FindWindowExW(nullptr, window, windowClass, nullptr)) != nullptr)
+            if (GetWindow(window, GW_OWNER) == m_form)
+                return window;
+        return nullptr;
+    }
 
     // The program's visible top-level window of a class, or nothing.
     HWND topLevel(const wchar_t* windowClass) const
@@ -220,6 +293,7 @@ private:
     HWND m_form = nullptr;
     std::vector<HWND> m_children;
     HWND m_clipboardOwner = nullptr;
+    std::vector<HWINEVENTHOOK> m_hooks;
 };
 
 // Names a moment worth a picture and waits for the picture to be taken.
@@ -229,6 +303,8 @@ public:
     explicit Shots(std::wstring folder)
         : m_folder(std::move(folder))
     { }
+
+    bool enabled() const { return !m_folder.empty(); }
 
     void take(const char* name) const
     {
@@ -274,6 +350,9 @@ void checkStart(Program& program, Report& report)
     }
 
     report.check(waitFor([&] { return program.focus() == program.a(); }), "focus in a at start");
+    const auto selection = static_cast<DWORD>(SendMessageW(program.a(), EM_GETSEL, 0, 0));
+    report.check(LOWORD(selection) == 0 && HIWORD(selection) == 6, "a's text selected at start",
+                 std::to_string(LOWORD(selection)) + ".." + std::to_string(HIWORD(selection)));
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE));
     report.check((style & WS_MAXIMIZEBOX) == 0, "no maximise box");
     report.check((style & WS_MINIMIZEBOX) != 0, "a minimise box");
@@ -298,6 +377,17 @@ void checkStart(Program& program, Report& report)
     GetClientRect(form, &client);
     report.check(width(client) >= MulDiv(3960, static_cast<int>(GetDpiForWindow(form)), 1440),
                  "client area at least 3960 twips wide", std::to_string(width(client)));
+}
+
+// What the user types first replaces the start text of a.
+void checkTypingAtStart(Program& program, Report& report)
+{
+    Program::postKey(program.a(), '1');
+    Program::postKey(program.a(), '2');
+    // Both what is right and what is wrong hold "12" once both keys are in.
+    report.check(waitFor([&] { return Program::text(program.a()).find(L"12") != std::wstring::npos; })
+                     && Program::text(program.a()) == L"12",
+                 "typing 12 at start replaces a's text", shown(Program::text(program.a())));
 }
 
 void checkTabOrder(Program& program, Report& report)
@@ -366,11 +456,13 @@ const std::vector<ResultRow>& resultRows()
 
 void checkResults(Program& program, Report& report, const Shots& shots)
 {
+    const std::wstring label = Program::text(program.children().at(3));
     for (const ResultRow& row : resultRows()) {
         enter(program, row.a, row.b);
         const std::wstring a = row.aHolds.empty() ? row.a : row.aHolds;
         report.check(Program::text(program.a()) == a, std::string("paste into a: ") + row.name,
                      shown(Program::text(program.a())));
+        g_events.clear();
         SendMessageW(program.trouver(), BM_CLICK, 0, 0);
         const bool shows = resultShows(program);
         const std::wstring r = Program::text(program.r());
@@ -378,11 +470,72 @@ void checkResults(Program& program, Report& report, const Shots& shots)
                      shown(r));
         report.check(Program::text(program.a()) == a && Program::text(program.b()) == row.b,
                      std::string("a and b unchanged: ") + row.name);
+        // Spoken where the focus is not: the label's words, then the result.
+        const bool announced = waitFor([&] { return hasLiveRegionChanged(program.announcer()); });
+        const std::wstring announcement = Program::text(program.announcer());
+        // Spoken from UTF-8, where a lone surrogate has become U+FFFD.
+        report.check(announced && announcement.starts_with(label)
+                         && (row.result.size() > 40 || announcement.ends_with(utf16(utf8(row.result)))),
+                     std::string("result announced: ") + row.name,
+                     announced ? shown(announcement) : "no live region event");
         if (row.result == L"6" && row.aHolds.empty())
             shots.take("win-result");
     }
     const auto selection = static_cast<DWORD>(SendMessageW(program.r(), EM_GETSEL, 0, 0));
     report.check(selection == 0, "caret at the start of a long result", std::to_string(selection));
+}
+
+// The number of tips r has: 1 while it shows a result too wide for it.
+LRESULT tipCount(const Program& program)
+{
+    return SendMessageW(program.ownedWindow(L"tooltips_class32"), TTM_GETTOOLCOUNT, 0, 0);
+}
+
+// Follows checkResults, whose last result is far too wide for r.
+void checkResultTip(Program& program, Report& report, const Shots& shots)
+{
+    HWND tip = program.ownedWindow(L"tooltips_class32");
+    report.check(tip != nullptr, "r has a tooltip control");
+    if (!tip)
+        return;
+    report.check(tipCount(program) == 1, "a result too wide for r has a tip", std::to_string(tipCount(program)));
+
+    // The mouse over r calls the tip up; it shows the whole result, but for
+    // the middle of a long one.
+    RECT box {};
+    GetWindowRect(program.r(), &box);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    const bool showsTip = waitFor([&] { return IsWindowVisible(tip) != FALSE; });
+    const std::wstring result = Program::text(program.r());
+    // In lines the program cuts, as a tip wraps only between words.
+    std::wstring text = Program::text(tip);
+    std::erase_if(text, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
+    report.check(showsTip && text.size() < result.size() && text.find(L'\u2026') != std::wstring::npos
+                     && result.starts_with(text.substr(0, text.find(L'\u2026')))
+                     && result.ends_with(text.substr(text.find(L'\u2026') + 1)),
+                 "the tip shows the result, its middle left out", showsTip ? shown(text) : "no tip shows");
+    shots.take("win-tooltip");
+    // Away from r, over the label, for what follows.
+    GetWindowRect(program.children().at(3), &box);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    report.check(waitFor([&] { return IsWindowVisible(tip) == FALSE; }), "the tip goes with the mouse");
+
+    // The user's own text in r: the tip was the result's.
+    program.paste(program.r(), kBefore);
+    report.check(waitFor([&] { return tipCount(program) == 0; }), "editing r takes its tip away",
+                 std::to_string(tipCount(program)));
+
+    const std::wstring wide(40, L'7');
+    enter(program, wide, wide);
+    SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+    report.check(resultShows(program) && waitFor([&] { return tipCount(program) == 1; }),
+                 "a result of 40 digits has a tip", std::to_string(tipCount(program)));
+    // r not edited this time: the new result itself takes the tip away.
+    program.paste(program.a(), L"12");
+    program.paste(program.b(), L"18");
+    SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+    report.check(waitFor([&] { return Program::text(program.r()) == L"6"; }) && tipCount(program) == 0,
+                 "a result that fits r has none", std::to_string(tipCount(program)));
 }
 
 struct FailureRow {
@@ -392,15 +545,20 @@ struct FailureRow {
     std::wstring headline;
     std::wstring detailPart;
     bool inB; // the field at fault is b, not a
+    bool isolated; // the quote holds right-to-left text, which alone is kept apart by isolates
 };
 
 const std::vector<FailureRow>& failureRows()
 {
     static const std::vector<FailureRow> rows {
-        { "12abc 18", L"12abc", L"18", L"Incompatibilit\u00e9 de type", L"12abc", false },
-        { "5 abc", L"5", L"abc", L"Incompatibilit\u00e9 de type", L"abc", true },
-        { "0 5", L"0", L"5", L"Calcul impossible", L"strictement positifs", false },
-        { "1E20 1", L"1E20", L"1", L"Calcul impossible", L"trop \u00e9loign\u00e9s", false },
+        { "12abc 18", L"12abc", L"18", L"Incompatibilit\u00e9 de type", L"\u00ab 12abc \u00bb", false, false },
+        { "5 abc", L"5", L"abc", L"Incompatibilit\u00e9 de type", L"\u00ab abc \u00bb", true, false },
+        { "right to left", L"12 \u05d0\u05d1", L"18", L"Incompatibilit\u00e9 de type",
+          L"\u00ab \u2068"
+          L"12 \u05d0\u05d1\u2069 \u00bb",
+          false, true },
+        { "0 5", L"0", L"5", L"Calcul impossible", L"strictement positifs", false, false },
+        { "1E20 1", L"1E20", L"1", L"Calcul impossible", L"trop \u00e9loign\u00e9s", false, false },
     };
     return rows;
 }
@@ -420,6 +578,10 @@ void checkFailures(Program& program, Report& report, const Shots& shots)
         report.check(title == L"Calcul de ZOLK", std::string("message title: ") + row.name, shown(title));
         report.check(text.starts_with(row.headline + L"\n\n") && text.find(row.detailPart) != std::wstring::npos,
                      std::string("message text: ") + row.name, shown(text));
+        const bool isolates = text.find_first_of(L"\u2068\u2069") != std::wstring::npos;
+        report.check(isolates == row.isolated,
+                     std::string(row.isolated ? "isolates around" : "no isolates in") + " the quote: " + row.name,
+                     shown(text));
         if (row.a == L"12abc")
             shots.take("win-message");
         SendMessageW(FindWindowExW(box, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
@@ -493,10 +655,13 @@ void checkKeys(Program& program, Report& report)
 HWND startLongRun(Program& program, Report& report, const std::string& name)
 {
     enter(program, L"1", kLongB);
+    g_events.clear();
     SendMessageW(program.trouver(), BM_CLICK, 0, 0);
     HWND progress = nullptr;
     report.check(waitFor([&] { return (progress = program.topLevel(L"ZolkProgress")) != nullptr; }),
                  "progress window shows: " + name);
+    // What the quick presses rely on to see no progress window.
+    report.check(waitFor([] { return hasMade(L"ZolkProgress"); }), "its making is seen as an event: " + name);
     return progress;
 }
 
@@ -508,6 +673,24 @@ void checkProgressWindow(HWND progress, Program& program, Report& report)
     report.check(FindWindowExW(progress, nullptr, L"msctls_progress32", nullptr) != nullptr, "progress bar");
     HWND cancel = FindWindowExW(progress, nullptr, L"Button", nullptr);
     report.check(cancel && Program::text(cancel) == L"Annuler", "Annuler button");
+    RECT button {};
+    GetWindowRect(cancel, &button);
+    const int standard = MulDiv(23, static_cast<int>(GetDpiForWindow(progress)), 96);
+    report.check(button.bottom - button.top >= standard, "Annuler is a button of standard height",
+                 std::to_string(button.bottom - button.top) + " pixels");
+
+    // The figure beside the bar says what the bar shows: its position is in
+    // thousandths, the figure in hundredths, rounded down.
+    HWND bar = FindWindowExW(progress, nullptr, L"msctls_progress32", nullptr);
+    HWND figure = label ? FindWindowExW(progress, label, L"Static", nullptr) : nullptr;
+    std::wstring seen;
+    const bool agree = figure && waitFor([&] {
+                           const LRESULT before = SendMessageW(bar, PBM_GETPOS, 0, 0);
+                           seen = Program::text(figure);
+                           const LRESULT after = SendMessageW(bar, PBM_GETPOS, 0, 0);
+                           return before == after && seen == std::to_wstring(before / 10) + L"\u00a0%";
+                       });
+    report.check(agree, "the bar's figure beside it", shown(seen));
 
     RECT form {};
     RECT client {};
@@ -560,6 +743,105 @@ void checkCancel(Program& program, Report& report, const Shots& shots)
     report.check(resultShows(program) && Program::text(program.r()) == L"6", "12 18 -> 6 after the cancels");
 }
 
+// The cursor the program shows, seen from outside: the handle is the
+// program's own, so only whether it changes tells.
+HCURSOR cursorShown()
+{
+    CURSORINFO info {};
+    info.cbSize = sizeof(info);
+    GetCursorInfo(&info);
+    return info.hCursor;
+}
+
+// The busy cursor over Form1 from the press on, before any progress window
+// and without the mouse moving; the usual one back once the run is over.
+void checkBusyCursor(Program& program, Report& report)
+{
+    SetForegroundWindow(program.form());
+    report.check(waitFor([&] { return GetForegroundWindow() == program.form(); }), "Form1 in the foreground");
+    RECT box {};
+    GetWindowRect(program.a(), &box);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    // A whole press with the mouse still: what follows it is the cursor of a
+    // once the window has dealt with the mouse's move.
+    enter(program, L"12", L"18");
+    SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+    report.check(resultShows(program), "a press with the mouse over a");
+    const HCURSOR usual = cursorShown();
+
+    enter(program, L"1", kLongB);
+    SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+    const bool changed
+        = waitFor([&] { return cursorShown() != usual || program.topLevel(L"ZolkProgress") != nullptr; });
+    report.check(changed && cursorShown() != usual && !program.topLevel(L"ZolkProgress"),
+                 "the busy cursor at once as the press starts",
+                 cursorShown() == usual ? "the same cursor" : "the progress window first");
+    Program::postKey(program.a(), VK_ESCAPE);
+    report.check(waitFor([&] { return cursorShown() == usual; }), "the usual cursor back once the run is stopped");
+    report.check(Program::text(program.r()) == kBefore, "r unchanged after the stopped run");
+}
+
+// How long a press takes from the click to its announcement, which follows
+// the end of its progress window, if any: the event log then holds all it
+// showed.
+std::chrono::milliseconds timedPress(Program& program, const std::wstring& b)
+{
+    enter(program, L"1", b);
+    g_events.clear();
+    const auto start = Clock::now();
+    SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+    waitFor([&] { return hasLiveRegionChanged(program.announcer()); }, 60s);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+// A run that ends a little after the progress window's delay shows no
+// progress window, which would only flash by. How long a run of 1 and b
+// takes depends on the machine and its load, so b is scaled until a run
+// lands where the rule applies: past the delay, and well within the time
+// its own pace says it ends by.
+void checkNoFlash(Program& program, Report& report, const Shots& shots)
+{
+    constexpr std::chrono::milliseconds kShortest { 550 };
+    constexpr std::chrono::milliseconds kLongest { 750 };
+    constexpr std::chrono::milliseconds kAimed { 650 };
+    double b = 2e9;
+    std::string tried;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const std::wstring bText = std::to_wstring(static_cast<long long>(b));
+        const std::chrono::milliseconds took = timedPress(program, bText);
+        const bool flashed = hasMade(L"ZolkProgress");
+        tried += utf8(bText) + " in " + std::to_string(took.count()) + " ms" + (flashed ? " (shown); " : "; ");
+        if (!hasLiveRegionChanged(program.announcer()))
+            break;
+        if (took >= kShortest && took <= kLongest) {
+            report.check(!flashed, "a run a little past the delay shows no progress window", tried);
+            break;
+        }
+        if (attempt == 5)
+            report.check(false, "a run a little past the delay shows no progress window", "none landed: " + tried);
+        b = std::min(
+            b * static_cast<double>(kAimed.count()) / static_cast<double>(std::max<long long>(took.count(), 1)), 9e14);
+    }
+
+    // A run of some seconds, for a picture of its progress with a figure.
+    if (shots.enabled()) {
+        enter(program, L"1", std::to_wstring(static_cast<long long>(std::min(b * 6, 9e14))));
+        SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+        HWND progress = nullptr;
+        HWND figure = nullptr;
+        const bool showsFigure = waitFor([&] {
+            progress = program.topLevel(L"ZolkProgress");
+            HWND line = progress ? FindWindowExW(progress, nullptr, L"Static", nullptr) : nullptr;
+            figure = line ? FindWindowExW(progress, line, L"Static", nullptr) : nullptr;
+            const std::wstring text = figure ? Program::text(figure) : std::wstring();
+            return !text.empty() && text != L"0\u00a0%";
+        });
+        report.check(showsFigure, "a longer run shows a figure past 0 %");
+        shots.take("win-progress-figure");
+        report.check(resultShows(program), "the longer run ends");
+    }
+}
+
 void checkCloseMidRun(Program& program, Report& report)
 {
     if (!startLongRun(program, report, "closing"))
@@ -584,10 +866,14 @@ int wmain(int argc, wchar_t* argv[])
     checkStart(program, report);
     if (program.children().size() == 6) {
         shots.take("win-start");
+        checkTypingAtStart(program, report);
         checkTabOrder(program, report);
         checkResults(program, report, shots);
+        checkResultTip(program, report, shots);
         checkFailures(program, report, shots);
         checkKeys(program, report);
+        checkBusyCursor(program, report);
+        checkNoFlash(program, report, shots);
         checkCancel(program, report, shots);
         checkCloseMidRun(program, report);
     }

@@ -290,6 +290,12 @@ TEST_F(WindowTest, resultTooWideForRHasATip)
         SendMessageW(tip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
         return std::wstring(text.data());
     };
+    // A tip wraps only between words, so the window cuts a long number into
+    // lines of its own.
+    const auto withoutLineBreaks = [](std::wstring text) {
+        std::erase_if(text, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
+        return text;
+    };
 
     for (const TipRow& row : tipRows()) {
         press(row.a, row.b);
@@ -298,7 +304,7 @@ TEST_F(WindowTest, resultTooWideForRHasATip)
         ASSERT_TRUE(endRunWith(utf16(result.text))) << row.name;
         EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), row.tip ? 1 : 0) << row.name;
         if (row.tip) {
-            EXPECT_EQ(tipText(), utf16(result.toolTip)) << row.name;
+            EXPECT_EQ(withoutLineBreaks(tipText()), utf16(result.toolTip)) << row.name;
         }
     }
 
