@@ -1,5 +1,6 @@
 #include "applicationsetup.h"
 
+#include "fixedsizeguard.h"
 #include "layout.h"
 
 #include <QApplication>
@@ -72,6 +73,8 @@ void setUpApplication(QApplication& application)
     if (translator->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+
+    application.installEventFilter(new FixedSizeGuard(&application));
 }
 
 QtArguments::QtArguments(int programArgc, char* programArgv[])

@@ -25,7 +25,7 @@ QByteArray chosenPlatform(const SessionEnvironment& environment);
 void choosePlatform();
 
 // Names, version, the icon every window shows, French locale and Qt's own
-// French translations.
+// French translations; windows of fixed size kept as they are made.
 void setUpApplication(QApplication& application);
 
 // The program takes no command line, and Qt reads options of its own from it

@@ -2,57 +2,84 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QWindow>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
 constexpr Qt::WindowStates kLargerStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+// Marks a window whose maximum size the guard lifted: its minimum is its size.
+constexpr const char* kKeptProperty = "zolkKeepsItsSize";
 
 bool isNativeWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-} // namespace
-
-FixedSizeGuard::FixedSizeGuard(QWidget& window)
-    : QObject(&window)
-    , m_window(window)
-    , m_size(window.size())
+bool isFixedSize(const QWidget* widget)
 {
-    if (isNativeWayland())
-        m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    m_window.installEventFilter(this);
+    return widget->minimumSize() == widget->maximumSize() || widget->property(kKeptProperty).toBool();
 }
+
+bool strayed(const QWidget* window)
+{
+    return (window->windowState() & kLargerStates) || window->size() != window->minimumSize();
+}
+
+} // namespace
 
 bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_window && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize)
-        && !m_restoring && strayed()) {
-        // Queued: the change is still being delivered, on Wayland from
-        // within the compositor's configure that Qt is applying.
-        m_restoring = true;
-        QMetaObject::invokeMethod(this, &FixedSizeGuard::restore, Qt::QueuedConnection);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::WindowStateChange && type != QEvent::Resize)
+        return QObject::eventFilter(watched, event);
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!widget->isWindow() || !isFixedSize(widget))
+        return QObject::eventFilter(watched, event);
+
+    if (type == QEvent::Show && isNativeWayland()) {
+        letCompositorSize(widget);
+        // Again once the window's own show handling is done: a message box
+        // sets its fixed size there, after this filter.
+        QMetaObject::invokeMethod(
+            this, [window = QPointer<QWidget>(widget)] { letCompositorSize(window); }, Qt::QueuedConnection);
+    } else if (type != QEvent::Show && strayed(widget)) {
+        restoreLater(widget);
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool FixedSizeGuard::strayed() const
+void FixedSizeGuard::letCompositorSize(QWidget* window)
 {
-    return (m_window.windowState() & kLargerStates) || m_window.size() != m_size;
+    if (!window || window->minimumSize() != window->maximumSize())
+        return;
+    window->setProperty(kKeptProperty, true);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-void FixedSizeGuard::restore()
+// Queued: the change is still being delivered, on Wayland from within the
+// compositor's configure that Qt is applying.
+void FixedSizeGuard::restoreLater(QWidget* window)
 {
-    m_restoring = false;
-    if (m_window.windowState() & kLargerStates) {
-        // Through the platform window: the widget's own setWindowState would
-        // also set the old size at once, while the compositor still holds the
-        // window maximised, which on Wayland is a protocol error. The size
-        // comes back with the compositor's answer.
-        if (QWindow* handle = m_window.windowHandle())
-            handle->setWindowStates(m_window.windowState() & ~kLargerStates);
-    } else if (m_window.size() != m_size)
-        m_window.resize(m_size);
+    QMetaObject::invokeMethod(
+        this,
+        [window = QPointer<QWidget>(window)] {
+            if (!window || !strayed(window))
+                return;
+            if (window->windowState() & kLargerStates) {
+                // Through the platform window: the widget's own setWindowState
+                // would also set the old size at once, while the compositor
+                // still holds the window maximised, which on Wayland is a
+                // protocol error. The size comes back with the compositor's
+                // answer.
+                if (QWindow* handle = window->windowHandle())
+                    handle->setWindowStates(window->windowState() & ~kLargerStates);
+            } else {
+                window->resize(window->minimumSize());
+            }
+        },
+        Qt::QueuedConnection);
 }

@@ -1,5 +1,4 @@
 #include "applicationsetup.h"
-#include "fixedsizeguard.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@ int main(int argc, char* argv[])
     QApplication application(qtArguments.argc, qtArguments.argv.data());
     setUpApplication(application);
     Form1 form;
-    new FixedSizeGuard(form); // owned by the window
     form.show();
     return QApplication::exec();
 }
