@@ -53,5 +53,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own French texts: context menus and standard buttons.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# Qt's Wayland platform: on a Wayland session with Xwayland, as every
+# mainstream desktop has, the window goes to X11 and does without it; a
+# session with no X display needs it for the window to show at all. So apt
+# installs it along by default, yet an X11-only machine may go without.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zolk.fr")
 include(CPack)

@@ -15,7 +15,8 @@ build_dir=${ZOLK_BUILD_DIR:-build}
 # in the place it runs when every phase does.
 phases=(
     "deps|installs the Debian packages the tests need, those missing"
-    "build|builds $build_dir/ with Ninja and runs every ctest test in it"
+    "build|builds $build_dir/ with Ninja and runs every ctest test in it but the wayland ones"
+    "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
     "makefile|builds $build_dir-make/ from empty with the Unix Makefiles generator, $jobs jobs in parallel"
     "sanitize|builds $build_dir-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit and gui tests"
@@ -30,7 +31,13 @@ phase_deps() {
 
 phase_build() {
     scripts/build.sh "$build_dir"
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE wayland
+}
+
+# Each test starts and ends its own weston; screenshots in $build_dir/artefacts/wayland-*.
+phase_wayland() {
+    scripts/build.sh "$build_dir"
+    ctest --test-dir "$build_dir" --output-on-failure -L wayland
 }
 
 phase_windows() {

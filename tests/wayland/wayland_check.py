@@ -205,11 +205,13 @@ def stays_as_it_was(protocol, box):
             return True
         return wait_for(f"the window back at {box}", probe)
 
-    releases = len(protocol.events(r"wl_pointer@\d+\.button\(\d+, \d+, 272, 0\)"))
+    # A press on the title starts a move, which takes the release to weston:
+    # the presses are what the program is sure to get.
+    press = r"wl_pointer@\d+\.button\(\d+, \d+, 272, 1\)"
+    presses = len(protocol.events(press))
     point_at((left + right) // 2, title_y)
     seat("click", "--repeat", "2", "--delay", "80", "1")
-    wait_for("the program to get both releases",
-             lambda: len(protocol.events(r"wl_pointer@\d+\.button\(\d+, \d+, 272, 0\)")) >= releases + 2)
+    wait_for("the program to get both presses", lambda: len(protocol.events(press)) >= presses + 2)
     check(unchanged("wayland-after-title-double-click.png") and not protocol.requests(r"\.set_maximized\("),
           "a double-click on the title leaves the window as it was", protocol.requests(r"maximized"))
 
