@@ -1,0 +1,21 @@
+# The product's facts, each written here once. The Windows resource, the
+# manifest, the desktop file, the AppStream data, the manual page, the
+# packages and the code (through the generated zolk_product.h) all take them
+# from these variables.
+set(ZOLK_DISPLAY_NAME "Calcul de ZOLK") # the window title too
+set(ZOLK_EXECUTABLE_NAME calcul-de-zolk) # the program file, the package, the Windows class
+set(ZOLK_VENDOR "L'équipe ZOLK")
+set(ZOLK_CONTACT_EMAIL zolk@zolk.fr)
+set(ZOLK_URL https://zolk.fr)
+set(ZOLK_APP_ID fr.zolk.CalculDeZolk) # the reverse-DNS name the desktop knows the program by
+set(ZOLK_RELEASE_DATE 2026-12-13) # of this version, as in resources/debian/changelog
+set(ZOLK_COPYRIGHT_YEAR 2026)
+
+set(ZOLK_CONTACT "${ZOLK_VENDOR} <${ZOLK_CONTACT_EMAIL}>")
+set(ZOLK_COPYRIGHT "© ${ZOLK_COPYRIGHT_YEAR} ${ZOLK_VENDOR}")
+
+# The facts for C++, as constants in zolk_product.h: the target zolk::product.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zolk_product.h.in ${CMAKE_BINARY_DIR}/product/zolk_product.h @ONLY)
+add_library(zolk_product INTERFACE)
+add_library(zolk::product ALIAS zolk_product)
+target_include_directories(zolk_product INTERFACE ${CMAKE_BINARY_DIR}/product)
