@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and runs the test suite phase by phase.
 #   scripts/test.sh [PHASE...]   the phases named, in the order given; all of them when none is
 #   scripts/test.sh --help       lists the phases
+#   scripts/test.sh --list       only their names, one a line
 # ZOLK_BUILD_DIR (default build) names the main build folder; the other phases
 # build next to it, in ZOLK_BUILD_DIR-make and ZOLK_BUILD_DIR-sanitize.
 # A failed phase does not stop the next ones. Each phase prints its time, and
@@ -23,6 +24,7 @@ phases=(
     "analyze|clang-tidy and cppcheck over our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
+    "debian13|every other phase in a fresh Debian 13 chroot, and the package built here installed and started there"
 )
 
 phase_deps() {
@@ -78,6 +80,20 @@ phase_fuzz() {
     scripts/fuzz.sh "${ZOLK_FUZZ_SECONDS:-30}"
 }
 
+# A fresh minimal Debian 13 (scripts/test-in-debian.sh): the package built
+# here, installed there with apt and started, then every other phase; not this
+# one, since the chroot makes no chroots of its own.
+phase_debian13() {
+    scripts/build.sh "$build_dir"
+    rm -rf "$build_dir-debian"
+    cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$(realpath -m "$build_dir-debian")" >/dev/null
+    local others=() entry
+    for entry in "${phases[@]}"; do
+        [[ ${entry%%|*} == debian13 ]] || others+=("${entry%%|*}")
+    done
+    scripts/test-in-debian.sh --deb "$build_dir"-debian/calcul-de-zolk_*_amd64.deb trixie "${others[@]}"
+}
+
 usage() {
     echo "usage: scripts/test.sh [PHASE...]   (all phases, in this order, when none is named)"
     local entry
@@ -95,6 +111,10 @@ for argument in "$@"; do
     case $argument in
     -h | --help)
         usage
+        exit 0
+        ;;
+    --list)
+        for entry in "${phases[@]}"; do echo "${entry%%|*}"; done
         exit 0
         ;;
     *)

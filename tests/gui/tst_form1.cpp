@@ -21,6 +21,18 @@
 
 #include <memory>
 
+// Qt 6.8's QTRY_* macros hold their timeout's std::chrono count in an int,
+// which -Wconversion reports wherever one is used. ZOLK_QTRY wraps one use
+// and silences that one warning there, for that use alone.
+#define ZOLK_QTRY(...)                                                                                                 \
+    do {                                                                                                               \
+        QT_WARNING_PUSH                                                                                                \
+        QT_WARNING_DISABLE_GCC("-Wconversion")                                                                         \
+        QT_WARNING_DISABLE_CLANG("-Wshorten-64-to-32")                                                                 \
+        __VA_ARGS__;                                                                                                   \
+        QT_WARNING_POP                                                                                                 \
+    } while (false)
+
 // The window as a user meets it: typed into, pressed with Alt+T, a click or
 // Space, with failures and long runs.
 class TestForm1 : public QObject
@@ -132,7 +144,7 @@ void TestForm1::dismiss(QDialog* box)
     auto* buttons = box->findChild<QDialogButtonBox*>();
     QVERIFY(buttons);
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    QTRY_VERIFY(!failureMessage());
+    ZOLK_QTRY(QTRY_VERIFY(!failureMessage()));
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }
@@ -181,13 +193,13 @@ void TestForm1::startPress(const QString& how)
         trouver->setFocus();
         QTest::keyClick(trouver, Qt::Key_Space);
     }
-    QTRY_COMPARE(clicks.count(), 1);
+    ZOLK_QTRY(QTRY_COMPARE(clicks.count(), 1));
 }
 
 void TestForm1::press(const QString& how)
 {
     startPress(how);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isFinding(), 20000);
+    ZOLK_QTRY(QTRY_VERIFY_WITH_TIMEOUT(!m_form->isFinding(), 20000));
 }
 
 void TestForm1::startState()
@@ -421,7 +433,7 @@ void TestForm1::failures()
 
     QDialog* box = failureMessage();
     QVERIFY(box);
-    QTRY_VERIFY(box->isVisible());
+    ZOLK_QTRY(QTRY_VERIFY(box->isVisible()));
     QCOMPARE(box->windowTitle(), "Calcul de ZOLK");
     QCOMPARE(QAccessible::queryAccessibleInterface(box)->role(), QAccessible::AlertMessage);
     QCOMPARE(line(box, "headline")->text(), headline);
@@ -601,16 +613,16 @@ void TestForm1::longRunShowsProgressAndCancels()
     QCOMPARE(dialog->windowTitle(), "Calcul de ZOLK");
     QCOMPARE(dialog->labelText(), "Calcul en cours…");
     QCOMPARE(dialog->windowModality(), Qt::NonModal);
-    QTRY_COMPARE(dialog->maximum(), 1000); // the run knows its length: a determinate bar
+    ZOLK_QTRY(QTRY_COMPARE(dialog->maximum(), 1000)); // the run knows its length: a determinate bar
     auto* cancel = dialog->findChild<QPushButton*>();
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), "Annuler");
 
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QTRY_VERIFY(!m_form->isFinding());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
     QCOMPARE(field("r")->text(), "Résultat");
     QVERIFY(!failureMessage());
-    QTRY_VERIFY(!m_form->findChild<QProgressDialog*>());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->findChild<QProgressDialog*>()));
 
     // Escape cancels too, and the window is ready for the next press.
     type("b", QStringLiteral("999999999999998"));
@@ -619,7 +631,7 @@ void TestForm1::longRunShowsProgressAndCancels()
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowActive(dialog)); // keys go to the active window
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QTRY_VERIFY(!m_form->isFinding());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
     answersAQuickPair(QStringLiteral("alt+t"));
 }
 
@@ -633,7 +645,7 @@ void TestForm1::billionPassesCancelThenAnswerRight()
     QProgressDialog* dialog = shownProgressDialog();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-    QTRY_VERIFY(!m_form->isFinding());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
     QCOMPARE(field("a")->text(), "0.5");
     QCOMPARE(field("b")->text(), "500000000.5");
     QCOMPARE(field("r")->text(), "Résultat");
@@ -704,7 +716,7 @@ void TestForm1::messageShowsTitleAndLinesWhole()
     press(QStringLiteral("click"));
     QDialog* box = failureMessage();
     QVERIFY(box);
-    QTRY_VERIFY(box->isVisible());
+    ZOLK_QTRY(QTRY_VERIFY(box->isVisible()));
 
     // Each line of the explanation on one line of the box.
     QLabel* info = line(box, "detail");
@@ -767,7 +779,7 @@ void TestForm1::focusGoesToTheFieldAtFault()
     QVERIFY(box);
     dismiss(box);
     QLineEdit* atFault = this->field(qPrintable(field));
-    QTRY_COMPARE(QApplication::focusWidget(), atFault);
+    ZOLK_QTRY(QTRY_COMPARE(QApplication::focusWidget(), atFault));
     QCOMPARE(atFault->selectedText(), atFault->text());
 }
 
@@ -781,8 +793,8 @@ void TestForm1::enterOnTheFocusedButtonPresses()
         trouver->setFocus();
         QSignalSpy clicks(trouver, &QPushButton::clicked);
         QTest::keyClick(trouver, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        QTRY_COMPARE(clicks.count(), 1);
-        QTRY_VERIFY(!m_form->isFinding());
+        ZOLK_QTRY(QTRY_COMPARE(clicks.count(), 1));
+        ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
         QCOMPARE(field("r")->text(), "6");
     }
 }
@@ -844,9 +856,9 @@ void TestForm1::progressBarIsNamedAndFrench()
     QVERIFY(bar);
     QCOMPARE(bar->accessibleName(), "Progression du calcul");
     static const QRegularExpression french(QStringLiteral("^\\d{1,3}\u00a0%$"));
-    QTRY_VERIFY2(french.match(bar->text()).hasMatch(), qPrintable(bar->text()));
+    ZOLK_QTRY(QTRY_VERIFY2(french.match(bar->text()).hasMatch(), qPrintable(bar->text())));
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-    QTRY_VERIFY(!m_form->isFinding());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
 }
 
 void TestForm1::progressDialogLeavesTheTitleBarFree()
@@ -864,7 +876,7 @@ void TestForm1::progressDialogLeavesTheTitleBarFree()
                             .arg(m_form->geometry().top())));
     QVERIFY(m_form->screen()->availableGeometry().contains(dialog->frameGeometry()));
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-    QTRY_VERIFY(!m_form->isFinding());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
 }
 
 void TestForm1::escapeFromTheWindowStopsARun()
@@ -876,7 +888,7 @@ void TestForm1::escapeFromTheWindowStopsARun()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QTest::keyClick(field("a"), Qt::Key_Escape);
-    QTRY_VERIFY(!m_form->isFinding());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
     QCOMPARE(field("r")->text(), "Résultat");
     QCOMPARE(field("a")->text(), "1");
     answersAQuickPair(QStringLiteral("alt+t"));
@@ -900,7 +912,7 @@ void TestForm1::eachPressWaitsItsOwnDelay()
     // A lower bound only: a busy machine makes it later, never sooner.
     QVERIFY2(sincePress.elapsed() >= 450, qPrintable(QStringLiteral("shown after %1 ms").arg(sincePress.elapsed())));
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-    QTRY_VERIFY(!m_form->isFinding());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
 }
 
 void TestForm1::busyWhileFinding()
@@ -912,7 +924,7 @@ void TestForm1::busyWhileFinding()
     QVERIFY(QApplication::overrideCursor());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     QTest::keyClick(field("a"), Qt::Key_Escape);
-    QTRY_VERIFY(!m_form->isFinding());
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
     QVERIFY2(!QApplication::overrideCursor(), "the busy cursor outlived the run");
 }
 

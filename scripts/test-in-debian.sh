@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# Runs scripts/test.sh in a fresh minimal chroot of a Debian release, as on a
+# new user's machine: debootstrap --variant=minbase from Debian's archive, a
+# clean clone of the current commit in it, the kernel file systems the tests
+# need mounted, and the tests run there as root.
+#   scripts/test-in-debian.sh [OPTION...] SUITE [PHASE...]
+# SUITE is a Debian release by its name: bookworm (12), trixie (13).
+# PHASEs are those of scripts/test.sh; none means every one but debian13,
+# which runs this script. deps runs first in any case: the chroot has nothing.
+# Options:
+#   --tarball   the source as a tarball has it: git archive of HEAD, no .git,
+#               and no git in the chroot
+#   --deb FILE  first installs the package FILE with apt in a fresh copy of the
+#               chroot, as a user would, and starts the program there
+#               (tests/package/start_installed.sh); the phases run after it
+#               only when named
+#   --keep      leaves the chroots in place, unmounted, for a look afterwards
+# ZOLK_DEBIAN_DIR (default /var/tmp/zolk-debian) holds the chroots, one folder
+# a run: outside the project, where no search of the tree walks into a mounted
+# /proc;
+# ZOLK_DEBIAN_MIRROR (default http://deb.debian.org/debian) is the archive, and
+# ZOLK_DEBIAN_SECURITY (default http://deb.debian.org/debian-security) that of
+# the security updates.
+# ZOLK_FUZZ_SECONDS is passed on. The status is that of the tests.
+#
+# The chroots are removed on the way out, on failure and on Ctrl+C too, and
+# never while anything is mounted in them: a bind mount of /dev under rm -rf
+# would take the host's /dev with it. So everything mounted under a chroot is
+# unmounted first (lazily when busy), /proc/mounts is read again, and the
+# removal stays on the chroot's own file system (rm --one-file-system).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+project=$PWD
+
+usage() {
+    sed -n '2,/^$/s/^# \{0,1\}//p' "$0" | sed '/^$/q' >&2
+    exit 2
+}
+
+source_kind=clone
+deb=
+keep=false
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --tarball) source_kind=tarball ;;
+    --deb)
+        [[ $# -ge 2 ]] || usage
+        deb=$(realpath -e "$2") || { echo "test-in-debian: no package $2" >&2; exit 2; }
+        shift
+        ;;
+    --keep) keep=true ;;
+    -h | --help) usage ;;
+    -*) usage ;;
+    *) break ;;
+    esac
+    shift
+done
+[[ $# -ge 1 ]] || usage
+suite=$1
+shift
+phases=("$@")
+for phase in "${phases[@]}"; do
+    [[ $phase != debian13 ]] || { echo "test-in-debian: no debian13 phase inside the chroot" >&2; exit 2; }
+    scripts/test.sh --list | grep -qxF -- "$phase" || { echo "test-in-debian: unknown phase $phase" >&2; exit 2; }
+done
+if [[ ${#phases[@]} -eq 0 && -z $deb ]]; then
+    mapfile -t phases < <(scripts/test.sh --list | grep -vxF debian13)
+fi
+# The chroot starts empty: deps first, whatever was asked.
+if [[ ${#phases[@]} -gt 0 && ${phases[0]} != deps ]]; then
+    phases=(deps "${phases[@]}")
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { echo "test-in-debian: debootstrap, mount and chroot need root" >&2; exit 1; }
+    options=()
+    [[ $source_kind == tarball ]] && options+=(--tarball)
+    [[ -n $deb ]] && options+=(--deb "$deb")
+    $keep && options+=(--keep)
+    exec sudo --preserve-env=ZOLK_DEBIAN_DIR,ZOLK_DEBIAN_MIRROR,ZOLK_DEBIAN_SECURITY,ZOLK_FUZZ_SECONDS,CI \
+        "$0" "${options[@]}" "$suite" "${phases[@]}"
+fi
+for tool in debootstrap chroot mount umount; do
+    command -v "$tool" >/dev/null || {
+        echo "test-in-debian: no $tool (scripts/install-deps.sh test installs debootstrap)" >&2
+        exit 1
+    }
+done
+if [[ ! -d .git ]] || ! command -v git >/dev/null; then
+    echo "test-in-debian: the source goes in by git: run it from a clone, with git installed" >&2
+    exit 1
+fi
+[[ -z $(git status --porcelain --untracked-files=no) ]] ||
+    echo "test-in-debian: uncommitted changes are not tested, only the commit $(git rev-parse --short HEAD)" >&2
+
+mkdir -p "${ZOLK_DEBIAN_DIR:=/var/tmp/zolk-debian}"
+run_dir=$(mktemp -d "$(realpath "$ZOLK_DEBIAN_DIR")/$suite.XXXXXX")
+# /proc/mounts escapes unusual characters in mount points: none here, so that
+# each mount point read there is the path itself.
+[[ $run_dir =~ ^[A-Za-z0-9/._-]+$ ]] || { echo "test-in-debian: $run_dir: a path of plain characters, please" >&2; exit 1; }
+mirror=${ZOLK_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+security=${ZOLK_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
+roots=() # every chroot made, for the clean-up
+
+# --- mounts and removal ----------------------------------------------------------
+
+mounts_under() { # mounts_under DIR: the mount points at or under DIR, the deepest first
+    awk -v dir="$1" '$2 == dir || index($2, dir "/") == 1 { print $2 }' /proc/mounts | sort -r
+}
+
+unmount_all() { # unmount_all DIR: unmounts everything under DIR, fails if anything stays
+    local dir=$1 point _
+    for _ in 1 2 3; do
+        local points=()
+        mapfile -t points < <(mounts_under "$dir")
+        [[ ${#points[@]} -eq 0 ]] && return 0
+        for point in "${points[@]}"; do
+            umount "$point" 2>/dev/null || umount --lazy "$point" 2>/dev/null || true
+        done
+    done
+    [[ -z $(mounts_under "$dir") ]] && return 0
+    echo "test-in-debian: still mounted under $dir:" >&2
+    mounts_under "$dir" >&2
+    return 1
+}
+
+# Ends what the tests left running in the chroot (a wineserver, a D-Bus
+# daemon): each process whose root is the chroot, by its id.
+end_processes_in() { # end_processes_in ROOT
+    local root=$1 signal proc pids
+    for signal in TERM KILL; do
+        pids=()
+        for proc in /proc/[0-9]*; do
+            [[ $(readlink "$proc/root" 2>/dev/null) == "$root" ]] && pids+=("${proc#/proc/}")
+        done
+        [[ ${#pids[@]} -eq 0 ]] && return 0
+        kill "-$signal" "${pids[@]}" 2>/dev/null || true
+        local deadline=$((SECONDS + 10))
+        while ((SECONDS < deadline)) && kill -0 "${pids[@]}" 2>/dev/null; do sleep 0.2; done
+    done
+}
+
+remove_root() { # remove_root ROOT: never while anything is mounted in it
+    local root=$1
+    [[ -d $root ]] || return 0
+    end_processes_in "$root"
+    if ! unmount_all "$root"; then
+        echo "test-in-debian: $root left in place: unmount what is listed above, then remove it" >&2
+        return 1
+    fi
+    $keep && { echo "test-in-debian: kept $root (nothing mounted in it)"; return 0; }
+    # Read again just before the removal: nothing may be mounted there now.
+    [[ -z $(mounts_under "$root") ]] || { echo "test-in-debian: $root has mounts again; left in place" >&2; return 1; }
+    rm -rf --one-file-system "$root"
+}
+
+cleanup() {
+    local status=$? root clean=true
+    trap '' INT TERM # the clean-up itself is not interrupted halfway
+    for root in "${roots[@]}"; do remove_root "$root" || clean=false; done
+    if $clean && ! $keep; then
+        rm -rf --one-file-system "$run_dir"
+    fi
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+mount_all() { # mount_all ROOT: what the tests need of the kernel, nothing of the host's files
+    local root=$1
+    mount -t proc proc "$root/proc"
+    mount -t sysfs sysfs "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount --bind /dev/pts "$root/dev/pts"
+    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+    # /tmp stays the chroot's own folder: X displays, Wine and D-Bus keep
+    # their sockets there, apart from the host's.
+}
+
+in_root() { # in_root ROOT COMMAND...: as root in ROOT, with a plain environment
+    local root=$1
+    shift
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        ${CI:+CI="$CI"} ${ZOLK_FUZZ_SECONDS:+ZOLK_FUZZ_SECONDS="$ZOLK_FUZZ_SECONDS"} "$@"
+}
+
+duration() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+# --- the chroot ------------------------------------------------------------------
+
+base=$run_dir/root
+roots+=("$base")
+echo "== debootstrap $suite (minbase) from $mirror into $base"
+start=$SECONDS
+if ! debootstrap --variant=minbase "$suite" "$base" "$mirror" >"$run_dir/debootstrap.log" 2>&1; then
+    tail -n 30 "$run_dir/debootstrap.log" >&2
+    echo "test-in-debian: debootstrap failed; its log: $run_dir/debootstrap.log" >&2
+    keep=true # the log stays, and the chroot with it
+    exit 1
+fi
+# As an installed system has them: the release, its updates and its security updates.
+cat >"$base/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb $security $suite-security main
+EOF
+echo "debootstrap: $(duration $((SECONDS - start)))"
+
+status=0
+if [[ -n $deb ]]; then
+    # A copy of the fresh chroot, made before anything is mounted or installed in it.
+    package_root=$run_dir/package
+    roots+=("$package_root")
+    cp -a --one-file-system "$base" "$package_root"
+    echo "== installing $(basename "$deb") in a fresh $suite and starting it"
+    start=$SECONDS
+    mount_all "$package_root"
+    mkdir -p "$package_root/root/check/tests/package" "$package_root/root/check/tests/support"
+    cp "$deb" "$package_root/root/check/"
+    cp tests/package/start_installed.sh "$package_root/root/check/tests/package/"
+    cp tests/support/wait_for.sh tests/support/x_session.sh "$package_root/root/check/tests/support/"
+    if in_root "$package_root" bash -c 'cd /root/check && tests/package/start_installed.sh "./$1"' \
+        start_installed "$(basename "$deb")"; then
+        echo "== package on $suite: passed in $(duration $((SECONDS - start)))"
+    else
+        echo "== package on $suite: FAILED in $(duration $((SECONDS - start)))"
+        status=1
+    fi
+    remove_root "$package_root" || status=1
+fi
+
+if [[ ${#phases[@]} -gt 0 ]]; then
+    source_dir=$base/root/zolk
+    if [[ $source_kind == clone ]]; then
+        echo "== a clone of $(git rev-parse --short HEAD) in the chroot, and git to read it"
+        git clone --quiet --no-hardlinks "$project" "$source_dir"
+    else
+        echo "== the tarball of $(git rev-parse --short HEAD) in the chroot, without git"
+        mkdir -p "$source_dir"
+        git archive --format=tar HEAD | tar -x -C "$source_dir"
+    fi
+    mount_all "$base"
+    if [[ $source_kind == clone ]]; then
+        in_root "$base" apt-get update -qq --error-on=any
+        in_root "$base" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git >/dev/null
+    fi
+    echo "== scripts/test.sh ${phases[*]} in $suite"
+    in_root "$base" bash -c 'cd /root/zolk && scripts/test.sh "$@"' test.sh "${phases[@]}" || status=1
+fi
+exit "$status"
