@@ -238,8 +238,8 @@ std::string Form1::fieldText(form::ControlIndex field)
 void Form1::postRunDone()
 {
     // Posted to this window: if the window goes first, the notice goes with it.
-    QMetaObject::invokeMethod(
-        this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
+    const auto runDone = [this] { m_press.runDone(); };
+    QMetaObject::invokeMethod(this, runDone, Qt::QueuedConnection);
 }
 
 void Form1::scheduleTick(std::chrono::milliseconds delay)

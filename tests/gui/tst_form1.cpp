@@ -477,8 +477,7 @@ void TestForm1::hostileInput_data()
                                           << "" << mismatch;
     QTest::newRow("1 MB of letters in both")
         << megabyteOfLetters << megabyteOfLetters + u'y' << megabyteOfLetters << "";
-    QTest::newRow("embedded NUL") << "12" + nul + "34"
-                                  << "6"
+    QTest::newRow("embedded NUL") << ("12" + nul + "34") << "6"
                                   << "" << mismatch;
     QTest::newRow("NULs only") << nul + nul << "abc" << nul + nul << "";
     QTest::newRow("escape sequence") << "\x1b[31m12"

@@ -119,8 +119,8 @@ std::string shown(std::wstring_view text)
 {
     constexpr std::size_t kShown = 40;
     std::wstring visible(text.substr(0, kShown));
-    std::replace_if(
-        visible.begin(), visible.end(), [](wchar_t c) { return c < L' '; }, L'?');
+    const auto control = [](wchar_t c) { return c < L' '; };
+    std::replace_if(visible.begin(), visible.end(), control, L'?');
     std::string result = "\"" + utf8(visible) + "\"";
     if (text.size() > kShown)
         result += "... (" + std::to_string(text.size()) + " characters)";
