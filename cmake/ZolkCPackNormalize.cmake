@@ -2,7 +2,8 @@
 # they are packed: every file and folder gets the sources' time, so that the
 # archives do not record when they were built; ELF programs lose their
 # .comment section (compiler versions), as Debian's own packages do; folders
-# get the usual permissions.
+# get the usual permissions; a Windows program is signed when a certificate
+# is given (scripts/sign-windows.sh).
 set(epoch "$ENV{SOURCE_DATE_EPOCH}") # set by ZolkCPackProject.cmake when not given
 if(NOT epoch MATCHES "^[0-9]+$")
     message(FATAL_ERROR "No time for the packages' files: '${epoch}'")
@@ -16,6 +17,10 @@ if(NOT entries)
     message(FATAL_ERROR "Nothing staged in ${staged}")
 endif()
 foreach(entry IN LISTS entries)
+    # The Windows program is signed before the installer and the zip take it.
+    if(CPACK_ZOLK_SIGN_SCRIPT AND entry MATCHES "\\.exe$")
+        execute_process(COMMAND ${CPACK_ZOLK_SIGN_SCRIPT} "${entry}" COMMAND_ERROR_IS_FATAL ANY)
+    endif()
     if(NOT IS_DIRECTORY "${entry}" AND NOT IS_SYMLINK "${entry}" AND CPACK_ZOLK_STRIP)
         file(READ "${entry}" magic LIMIT 4 HEX)
         if(magic STREQUAL "7f454c46")

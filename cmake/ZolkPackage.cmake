@@ -24,7 +24,49 @@ if(WIN32)
     set(CPACK_PACKAGE_FILE_NAME ${ZOLK_EXECUTABLE_NAME}-${PROJECT_VERSION}-win64)
     set(CPACK_PACKAGE_INSTALL_DIRECTORY "${ZOLK_DISPLAY_NAME}")
     set(CPACK_PACKAGE_EXECUTABLES ${ZOLK_EXECUTABLE_NAME} "${ZOLK_DISPLAY_NAME}") # the Start-menu shortcut
-    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+    # The installer's version record, so that its Properties are not empty.
+    # Double quotes do not survive CPackConfig.cmake: NSIS quotes with backticks here.
+    string(JOIN "\n" CPACK_NSIS_DEFINES
+        "Target amd64-unicode"
+        "VIProductVersion ${PROJECT_VERSION}"
+        "VIFileVersion ${PROJECT_VERSION}"
+        "VIAddVersionKey /LANG=1036 ProductName `${ZOLK_DISPLAY_NAME}`"
+        "VIAddVersionKey /LANG=1036 ProductVersion ${PROJECT_VERSION}"
+        "VIAddVersionKey /LANG=1036 FileVersion ${PROJECT_VERSION}"
+        "VIAddVersionKey /LANG=1036 FileDescription `Installation de ${ZOLK_DISPLAY_NAME}`"
+        "VIAddVersionKey /LANG=1036 CompanyName `${ZOLK_VENDOR}`"
+        "VIAddVersionKey /LANG=1036 LegalCopyright `${ZOLK_COPYRIGHT}`"
+        "VIAddVersionKey /LANG=1036 OriginalFilename ${ZOLK_EXECUTABLE_NAME}-${PROJECT_VERSION}-win64.exe"
+        # Our name, not the build tool's, at the foot of each page
+        # (CPACK_NSIS_BRANDING_TEXT adds /TRIM, which makensis refuses off Windows).
+        "BrandingText `${ZOLK_DISPLAY_NAME} ${PROJECT_VERSION}`"
+        # No file times in the installer's data: the same installer whenever it is made.
+        "SetDateSave off"
+        # The uninstaller, written into the installer, and then the installer
+        # itself are signed as they are made (scripts/sign-windows.sh).
+        "!uninstfinalize `'${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh' '%1'`"
+        "!finalize `'${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh' '%1'`")
+    set(CPACK_NSIS_MUI_FINISHPAGE_RUN ${ZOLK_EXECUTABLE_NAME}.exe)
+    # CPackConfig.cmake is read as CMake code again: each backslash is written twice.
+    set(uninstallKey "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\${ZOLK_DISPLAY_NAME}")
+    string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+        "WriteRegStr SHCTX `${uninstallKey}` InstallLocation `$INSTDIR`"
+        "SectionGetSize 0 $0"
+        "WriteRegDWORD SHCTX `${uninstallKey}` EstimatedSize $0"
+        # cpack writes these two as texts; Windows reads DWORDs.
+        "WriteRegDWORD SHCTX `${uninstallKey}` NoModify 1"
+        "WriteRegDWORD SHCTX `${uninstallKey}` NoRepair 1")
+    # Nothing of ours left in the registry: the key cpack writes under the
+    # vendor's name goes, and the vendor's too when nothing else is in it.
+    string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+        "DeleteRegKey SHCTX `Software\\\\${ZOLK_VENDOR}\\\\${ZOLK_DISPLAY_NAME}`"
+        "DeleteRegKey /ifempty SHCTX `Software\\\\${ZOLK_VENDOR}`")
+    # The program is signed in the staging folder, before it is packed (ZolkCPackNormalize.cmake).
+    set(CPACK_ZOLK_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh)
+    # The notices of what the program links in, and our licence, next to it.
+    include(${CMAKE_CURRENT_LIST_DIR}/ZolkNotices.cmake)
+    install(FILES ${ZOLK_NOTICES_FILE} DESTINATION .)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
     # CMake writes the script in UTF-8; without a byte-order mark makensis would read it in the host's code page.
     set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -INPUTCHARSET UTF8)
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

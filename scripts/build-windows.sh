@@ -5,10 +5,12 @@
 #   build-windows/calcul-de-zolk.exe
 #   build-windows/calcul-de-zolk-<version>-win64.exe   the installer
 #   build-windows/calcul-de-zolk-<version>-win64.zip
+# With ZOLK_SIGN_PKCS12 and ZOLK_SIGN_PASSWORD_FILE it signs the program, the
+# uninstaller and the installer (scripts/sign-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build-windows}
-jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+jobs=$(scripts/jobs.sh)
 
 # The icon is drawn by resources/makeicon, which needs Qt and so runs on the
 # host: a host build of just that target, in the cross build's own folder.
@@ -21,4 +23,5 @@ cmake -S . -B "$build_dir" -G Ninja -DZOLK_WERROR=ON \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DZOLK_BUILD_BENCH=OFF \
     -DZOLK_ICON_DIR="$PWD/$build_dir/host/resources/icons" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
+scripts/sign-windows.sh --check
 (cd "$build_dir" && cpack -G "NSIS;ZIP" >/dev/null)

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds every release artefact of the committed sources into dist/ (or the
+# folder given):
+#   calcul-de-zolk_VERSION_amd64.deb          the Debian package
+#   calcul-de-zolk-VERSION-win64.exe          the Windows installer
+#   calcul-de-zolk-VERSION-win64.zip          the portable Windows program
+#   calcul-de-zolk-VERSION.tar.gz             the sources (git archive)
+#   SHA256SUMS, and SHA256SUMS.asc when ZOLK_SIGN_GPG_KEY names an OpenPGP key
+# The same commit gives the same bytes wherever and whenever it is built:
+# every time is the last commit's (SOURCE_DATE_EPOCH), and packing runs with
+# umask 022 and in UTC. From an unpacked source tarball, which has no .git,
+# the sources are the tree itself and the time the one the tarball recorded.
+# Signing the Windows files: see scripts/sign-windows.sh.
+#   scripts/release.sh [DIST_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+usage() { echo "usage: scripts/release.sh [DIST_DIR]   (default dist/)"; }
+case ${1:-} in
+-h | --help) usage && exit 0 ;;
+-*) usage >&2 && exit 2 ;;
+esac
+[[ $# -le 1 ]] || { usage >&2; exit 2; }
+dist=${1:-dist}
+
+scripts/install-deps.sh test
+name=calcul-de-zolk
+version=$(grep -m1 -oP '^\s+VERSION \K[0-9.]+' CMakeLists.txt || true) # project()'s
+[[ $version =~ ^[0-9]+(\.[0-9]+)+$ ]] || { echo "release: no version found in CMakeLists.txt" >&2; exit 1; }
+
+work=build-release
+rm -rf "$work" "$dist"
+mkdir -p "$work/src" "$dist"
+dist=$(cd "$dist" && pwd)
+tarball=$dist/$name-$version.tar.gz
+if [[ -d .git ]]; then
+    [[ -z $(git status --porcelain --untracked-files=no) ]] ||
+        echo "release: the tree has uncommitted changes; the release is of the last commit, without them"
+    export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+    # git archive fills resources/source-date in (export-subst): a build from
+    # the tarball knows its time without git.
+    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$tarball"
+    git archive --format=tar HEAD | tar -x -C "$work/src"
+else
+    epoch=$(cat resources/source-date)
+    [[ $epoch =~ ^[0-9]+$ ]] || { echo "release: no git and no time in resources/source-date" >&2; exit 1; }
+    export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
+    # The files of the tarball this tree came from: all but build folders and dist/.
+    find . -mindepth 1 \( -name 'build*' -o -name dist -o -name '.cache' \) -prune -o ! -type d -print |
+        sed 's|^\./||' | LC_ALL=C sort >"$work/files"
+    tar --create --file=- --no-recursion --verbatim-files-from --files-from="$work/files" \
+        --transform="s|^|$name-$version/|" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
+        --numeric-owner --format=pax --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime |
+        gzip -9n >"$tarball"
+    tar -x -C "$work/src" --strip-components=1 -f "$tarball"
+fi
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+src=$work/src
+
+echo "== the Debian package"
+cmake -S "$src" -B "$src/build-linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLK_WERROR=ON \
+    -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$src/build-linux" -j "$(scripts/jobs.sh)"
+(cd "$src/build-linux" && cpack -G DEB -B "$PWD/packages" >/dev/null)
+cp "$src/build-linux/packages/${name}_${version}_amd64.deb" "$dist/"
+
+echo "== the Windows installer and zip"
+"$src/scripts/build-windows.sh" build-windows
+cp "$src/build-windows/$name-$version-win64.exe" "$src/build-windows/$name-$version-win64.zip" "$dist/"
+
+(cd "$dist" && sha256sum -- *.deb *.exe *.zip *.tar.gz >SHA256SUMS)
+if [[ -n ${ZOLK_SIGN_GPG_KEY:-} ]]; then
+    gpg --batch --yes --local-user "$ZOLK_SIGN_GPG_KEY" --armor --detach-sign \
+        --output "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
+fi
+cat "$dist/SHA256SUMS"
+echo "release: $(find "$dist" -type f | wc -l) files in $dist/"
