@@ -28,6 +28,7 @@ test_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
     weston xwayland qt6-wayland
     debootstrap
+    diffoscope-minimal unzip devscripts osslsigncode openssl gnupg git
 )
 
 packages=("${build_packages[@]}")

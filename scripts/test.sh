@@ -9,7 +9,7 @@
 # the last line is "N passed, N failed", counting phases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=$(scripts/jobs.sh)
 build_dir=${ZOLK_BUILD_DIR:-build}
 
 # Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
@@ -24,6 +24,7 @@ phases=(
     "analyze|clang-tidy and cppcheck over our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
+    "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
     "debian13|every other phase in a fresh Debian 13 chroot, and the package built here installed and started there"
 )
 
@@ -83,6 +84,10 @@ phase_fuzz() {
 # A fresh minimal Debian 13 (scripts/test-in-debian.sh): the package built
 # here, installed there with apt and started, then every other phase; not this
 # one, since the chroot makes no chroots of its own.
+phase_reproducible() {
+    scripts/test-reproducible.sh "$build_dir-reproducible"
+}
+
 phase_debian13() {
     scripts/build.sh "$build_dir"
     rm -rf "$build_dir-debian"

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the release of the last commit twice, in two clones at two paths of
+# different lengths, with different umasks and time zones, one after the
+# other, and checks that both give byte-identical artefacts and SHA256SUMS.
+# On a difference, diffoscope shows what differs.
+#   scripts/test-reproducible.sh [WORK_DIR]   (default build-reproducible/; both clones go there)
+# Uncommitted changes are not in the clones: commit before testing them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+usage() { echo "usage: scripts/test-reproducible.sh [WORK_DIR]"; }
+case ${1:-} in
+-h | --help) usage && exit 0 ;;
+-*) usage >&2 && exit 2 ;;
+esac
+[[ $# -le 1 ]] || { usage >&2; exit 2; }
+work=${1:-build-reproducible}
+
+scripts/install-deps.sh test
+[[ -d .git ]] || { echo "reproducible: needs a git clone, to clone the last commit twice" >&2; exit 1; }
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+first=$work/a/calcul-de-zolk
+second=$work/second-clone/at/a/longer/path/calcul-de-zolk
+for clone in "$first" "$second"; do
+    git clone --quiet --no-hardlinks . "$clone"
+done
+
+# release CLONE UMASK TZ
+release() {
+    echo "== release in $1, umask $2, TZ=$3"
+    (cd "$1" && umask "$2" && TZ=$3 scripts/release.sh >"$1.log" 2>&1) || {
+        tail -n 40 "$1.log"
+        echo "reproducible: the release in $1 failed; its whole output is in $1.log" >&2
+        return 1
+    }
+    tail -n 1 "$1.log"
+}
+release "$first" 022 UTC
+release "$second" 077 Pacific/Chatham
+
+mapfile -t artefacts < <(cd "$first/dist" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+# A check of nothing is no check: the five artefacts and their sums must be there.
+expected=5
+[[ ${#artefacts[@]} -ge $expected + 1 ]] || {
+    echo "reproducible: only ${#artefacts[@]} files in $first/dist: ${artefacts[*]}" >&2
+    exit 1
+}
+if ! diff <(cd "$first/dist" && find . -type f | LC_ALL=C sort) <(cd "$second/dist" && find . -type f | LC_ALL=C sort); then
+    echo "reproducible: the two dist/ folders hold different files" >&2
+    exit 1
+fi
+
+differing=()
+for artefact in "${artefacts[@]}"; do
+    if cmp -s "$first/dist/$artefact" "$second/dist/$artefact"; then
+        echo "same  $(sha256sum "$first/dist/$artefact" | cut -c1-16)…  $(stat -c %s "$first/dist/$artefact") bytes  $artefact"
+    else
+        echo "DIFFERENT  $artefact"
+        differing+=("$artefact")
+    fi
+done
+if [[ ${#differing[@]} -gt 0 ]]; then
+    for artefact in "${differing[@]}"; do
+        echo "== diffoscope $artefact"
+        diffoscope --no-progress --max-report-size 200000 "$first/dist/$artefact" "$second/dist/$artefact" || true
+    done
+    echo "reproducible: ${#differing[@]} of ${#artefacts[@]} files differ: ${differing[*]}" >&2
+    exit 1
+fi
+echo "reproducible: ${#artefacts[@]} files byte for byte the same from $first and $second"
