@@ -24,7 +24,7 @@ bool isFixedSize(const QWidget* widget)
 
 bool strayed(const QWidget* window)
 {
-    return (window->windowState() & kLargerStates) || window->size() != window->minimumSize();
+    return window->windowState().testAnyFlags(kLargerStates) || window->size() != window->minimumSize();
 }
 
 } // namespace
@@ -54,7 +54,7 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event)
 
 void FixedSizeGuard::letCompositorSize(QWidget* window)
 {
-    if (!window || window->minimumSize() != window->maximumSize())
+    if (window == nullptr || window->minimumSize() != window->maximumSize())
         return;
     window->setProperty(kKeptProperty, true);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -69,7 +69,7 @@ void FixedSizeGuard::restoreLater(QWidget* window)
         [window = QPointer<QWidget>(window)] {
             if (!window || !strayed(window))
                 return;
-            if (window->windowState() & kLargerStates) {
+            if (window->windowState().testAnyFlags(kLargerStates)) {
                 // Through the platform window: the widget's own setWindowState
                 // would also set the old size at once, while the compositor
                 // still holds the window maximised, which on Wayland is a
