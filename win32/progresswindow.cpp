@@ -74,6 +74,9 @@ ProgressWindow::ProgressWindow(HWND owner, HFONT font, Annotations& annotations,
     createControls(font);
     layOut(owner);
     ShowWindow(m_window, SW_SHOW);
+    // The controls were sized while the window was hidden: Wine does not
+    // always paint them when it shows, so all of it is painted here.
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 ProgressWindow::~ProgressWindow()

@@ -2,7 +2,8 @@
 """Checks the Windows program file: usage: check_exe.py EXE VERSION.
 
 A GUI program that imports Windows' own DLLs only (InitCommonControls from
-comctl32 among them), with its version record in French, its icon at 32 and
+comctl32 among them, and from ole32 the COM calls that reach the
+accessibility annotation service), with its version record in French, its icon at 32 and
 16 pixels in 16 colours, and its manifest (per-monitor DPI v2, common
 controls 6). Prints one line per check and fails on the first that does not hold.
 """
@@ -12,7 +13,7 @@ import xml.etree.ElementTree as ElementTree
 import pefile
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll", "advapi32.dll",
-               "shell32.dll", "ole32.dll", "uxtheme.dll"}
+               "shell32.dll", "ole32.dll", "oleaut32.dll", "oleacc.dll", "uxtheme.dll"}
 
 
 def check(condition, what, seen):
@@ -42,6 +43,8 @@ def check_imports(pe):
     check(set(imports) <= SYSTEM_DLLS, "imports Windows' own DLLs only", sorted(imports))
     check("InitCommonControls" in imports.get("comctl32.dll", ()), "imports InitCommonControls from comctl32",
           sorted(imports.get("comctl32.dll", ())))
+    check({"CoInitializeEx", "CoCreateInstance"} <= imports.get("ole32.dll", set()),
+          "imports CoInitializeEx and CoCreateInstance from ole32", sorted(imports.get("ole32.dll", ())))
 
 
 def check_version(pe, version):

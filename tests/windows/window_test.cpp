@@ -5,6 +5,7 @@
 // as the window is real.
 #include "form1window.h"
 #include "messages.h"
+#include "text.h"
 
 #include <ole2.h>
 // Defines, in this file only, the identifiers oleacc.h declares.
@@ -29,31 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kDeadline = 10s;
-
-std::wstring windowTextOf(HWND window)
-{
-    std::array<wchar_t, 2048> text {};
-    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-    return { text.data(), static_cast<std::size_t>(length > 0 ? length : 0) };
-}
-
-std::wstring utf16(std::string_view utf8)
-{
-    const int length = static_cast<int>(utf8.size());
-    const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), needed);
-    return text;
-}
-
-std::string utf8(std::wstring_view text)
-{
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), needed, nullptr, nullptr);
-    return result;
-}
 
 // What the test does to the run of a press.
 struct Script {
@@ -147,10 +123,10 @@ protected:
         if (!m_script.done)
             return ::testing::AssertionFailure() << "no run was started";
         m_script.done();
-        if (pumpUntil([&] { return windowTextOf(control(form::ControlR)) == result; }))
+        if (pumpUntil([&] { return windowText(control(form::ControlR)) == result; }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-            << "r shows " << utf8(windowTextOf(control(form::ControlR))) << ", not " << utf8(result);
+            << "r shows " << toUtf8(windowText(control(form::ControlR))) << ", not " << toUtf8(result);
     }
 
     // The window's own top-level window of a class, or nothing.
@@ -220,13 +196,13 @@ TEST_F(WindowTest, progressWindowShowsTheBarWithItsFigure)
     HWND percent = FindWindowExW(progress, line, L"Static", nullptr);
     HWND cancel = FindWindowExW(progress, nullptr, L"Button", nullptr);
     ASSERT_TRUE(bar && line && percent && cancel);
-    EXPECT_EQ(windowTextOf(line), utf16(form::kProgressLine));
-    EXPECT_EQ(windowTextOf(cancel), utf16(form::kCancelCaption));
-    EXPECT_EQ(windowTextOf(progress), utf16(form::kProgressTitle));
+    EXPECT_EQ(windowText(line), toUtf16(form::kProgressLine));
+    EXPECT_EQ(windowText(cancel), toUtf16(form::kCancelCaption));
+    EXPECT_EQ(windowText(progress), toUtf16(form::kProgressTitle));
 
     // The length of the run is not known yet.
     EXPECT_NE(GetWindowLongPtrW(bar, GWL_STYLE) & PBS_MARQUEE, 0) << "no marquee";
-    EXPECT_EQ(windowTextOf(percent), L"");
+    EXPECT_EQ(windowText(percent), L"");
 
     // A standard push button, its caption whole, at the screen's density.
     RECT button {};
@@ -243,11 +219,11 @@ TEST_F(WindowTest, progressWindowShowsTheBarWithItsFigure)
     };
     for (const Step step : { Step { 0.25, 250 }, Step { 0.999, 999 } }) {
         m_script.fraction = step.fraction;
-        const std::wstring figure = utf16(form::percentText(step.fraction));
+        const std::wstring figure = toUtf16(form::percentText(step.fraction));
         EXPECT_TRUE(pumpUntil([&] {
-            return windowTextOf(percent) == figure && SendMessageW(bar, PBM_GETPOS, 0, 0) == step.position;
+            return windowText(percent) == figure && SendMessageW(bar, PBM_GETPOS, 0, 0) == step.position;
         })) << "at "
-            << step.fraction << " the figure is " << utf8(windowTextOf(percent)) << " and the bar at "
+            << step.fraction << " the figure is " << toUtf8(windowText(percent)) << " and the bar at "
             << SendMessageW(bar, PBM_GETPOS, 0, 0);
         EXPECT_EQ(GetWindowLongPtrW(bar, GWL_STYLE) & PBS_MARQUEE, 0) << "still a marquee";
         EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), form::kProgressSteps);
@@ -300,11 +276,11 @@ TEST_F(WindowTest, resultTooWideForRHasATip)
     for (const TipRow& row : tipRows()) {
         press(row.a, row.b);
         const form::NewResult result
-            = form::pressOutcome(runFindAction(utf8(row.a), utf8(row.b)), utf8(row.a), utf8(row.b)).result;
-        ASSERT_TRUE(endRunWith(utf16(result.text))) << row.name;
+            = form::pressOutcome(runFindAction(toUtf8(row.a), toUtf8(row.b)), toUtf8(row.a), toUtf8(row.b)).result;
+        ASSERT_TRUE(endRunWith(toUtf16(result.text))) << row.name;
         EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), row.tip ? 1 : 0) << row.name;
         if (row.tip) {
-            EXPECT_EQ(withoutLineBreaks(tipText()), utf16(result.toolTip)) << row.name;
+            EXPECT_EQ(withoutLineBreaks(tipText()), toUtf16(result.toolTip)) << row.name;
         }
     }
 
@@ -335,7 +311,7 @@ TEST_F(WindowTest, newResultIsAnnounced)
     ASSERT_EQ(g_liveRegionEvents.size(), 1U);
     EXPECT_EQ(g_liveRegionEvents.front().first, m_form->announcer());
     EXPECT_EQ(g_liveRegionEvents.front().second, OBJID_CLIENT);
-    EXPECT_EQ(windowTextOf(m_form->announcer()), utf16(result.announcement));
+    EXPECT_EQ(windowText(m_form->announcer()), toUtf16(result.announcement));
     RECT box {};
     GetClientRect(m_form->announcer(), &box);
     EXPECT_TRUE(IsRectEmpty(&box)) << "the announcer takes room in the window";
@@ -376,9 +352,9 @@ TEST_F(WindowTest, fieldsHaveTheirAccessibleNames)
     DestroyWindow(field);
     if (!taken)
         GTEST_SKIP() << "this platform's annotation service takes no name (SetHwndPropStr fails); a reads as \""
-                     << utf8(accessibleName(control(form::ControlA))) << "\"";
+                     << toUtf8(accessibleName(control(form::ControlA))) << "\"";
     for (const form::ControlIndex index : { form::ControlA, form::ControlB, form::ControlR }) {
-        EXPECT_EQ(utf8(accessibleName(control(index))), form::kControls.at(index).accessibleName)
+        EXPECT_EQ(toUtf8(accessibleName(control(index))), form::kControls.at(index).accessibleName)
             << form::kControls.at(index).name;
     }
 }
