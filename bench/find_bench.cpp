@@ -1,8 +1,10 @@
-// Passes per second of the find action against two baselines on the same inputs:
+// Passes per second of the find action against baselines on the same inputs:
 //   floor - the bare subtraction loop on doubles, the least any loop can do;
-//   naive - the loop as described, rendering and reading five times a pass.
+//   naive - the loop as described, rendering and reading five times a pass;
+//   limit - a dependent chain of 64-bit subtractions, one a pass: what the
+//           processor allows at all, one cycle a pass.
 // Each is reported as items_per_second, an item being one pass, with the heap
-// allocations made per pass.
+// allocations made per pass. Compare rows as ratios within one run.
 
 #include "findaction.h"
 #include "naivefind.h"
@@ -141,6 +143,26 @@ template<std::vector<Pair> (*Inputs)()> void floorOnly(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(passes));
 }
 
+// b -= a while b > a, on the numbers of sameSide: each subtraction waits for
+// the one before. `a` comes through an empty barrier, so the compiler cannot
+// fold it into an immediate, and `b` through another every pass, so that the
+// loop is neither vectorised nor replaced by a division.
+void limitSameSide(benchmark::State& state)
+{
+    std::uint64_t passes = 0;
+    for (auto _ : state) {
+        std::uint64_t a = 1;
+        std::uint64_t b = 100'000'000;
+        asm volatile("" : "+r"(a));
+        for (; b > a; ++passes) {
+            b -= a;
+            asm volatile("" : "+r"(b));
+        }
+        benchmark::DoNotOptimize(b);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(passes));
+}
+
 template<std::vector<Pair> (*Inputs)()> void naiveLoop(benchmark::State& state)
 {
     run(state, Inputs(), [](const std::string& a, const std::string& b) {
@@ -148,6 +170,7 @@ template<std::vector<Pair> (*Inputs)()> void naiveLoop(benchmark::State& state)
     });
 }
 
+BENCHMARK(limitSameSide)->Name("limit/same_side")->Unit(benchmark::kMillisecond);
 BENCHMARK(findLoop<sameSide>)->Name("find/same_side")->Unit(benchmark::kMillisecond);
 BENCHMARK(floorOnly<sameSide>)->Name("floor/same_side")->Unit(benchmark::kMillisecond);
 BENCHMARK(naiveLoop<sameSide>)->Name("naive/same_side")->Unit(benchmark::kMillisecond);

@@ -7,13 +7,13 @@ DynamicValue::DynamicValue(std::string_view text) noexcept
 {
     const ReadAndConvert forms = readAndConvert(text);
     m_reading = forms.reading.value;
-    m_number = forms.conversion;
+    m_conversion = forms.conversion;
 }
 
 std::string DynamicValue::textForm() const
 {
     if (m_holdsNumber)
-        return std::string(formatNumber(m_number.value).view());
+        return std::string(formatNumber(m_conversion.value).view());
     return std::string(m_text);
 }
 

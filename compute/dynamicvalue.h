@@ -20,7 +20,7 @@ public:
     explicit DynamicValue(std::string_view text) noexcept;
     explicit DynamicValue(double number) noexcept
         : m_reading(roundTo15Digits(number))
-        , m_number { number, ConversionError::None }
+        , m_conversion { number, ConversionError::None }
         , m_holdsNumber(true)
     { }
 
@@ -34,13 +34,14 @@ public:
     // number itself rounded to 15 significant digits (roundTo15Digits).
     [[nodiscard]] double reading() const noexcept { return m_reading; }
 
-    // The strict conversion of a text; a number converts to itself.
-    [[nodiscard]] Conversion toNumber() const noexcept { return m_number; }
+    // The strict conversion of a text, which may have failed; a number converts
+    // to itself.
+    [[nodiscard]] Conversion conversion() const noexcept { return m_conversion; }
 
 private:
     std::string_view m_text;
     double m_reading = 0;
-    Conversion m_number;
+    Conversion m_conversion;
     bool m_holdsNumber = false;
 };
 
@@ -56,11 +57,11 @@ struct Difference {
 
 [[nodiscard]] inline Difference subtract(const DynamicValue& x, const DynamicValue& y) noexcept
 {
-    if (!x.toNumber())
-        return { 0, x.toNumber().error, &x };
-    if (!y.toNumber())
-        return { 0, y.toNumber().error, &y };
-    return { x.toNumber().value - y.toNumber().value, ConversionError::None, nullptr };
+    if (!x.conversion())
+        return { 0, x.conversion().error, &x };
+    if (!y.conversion())
+        return { 0, y.conversion().error, &y };
+    return { x.conversion().value - y.conversion().value, ConversionError::None, nullptr };
 }
 
 } // namespace zolk

@@ -1,9 +1,9 @@
 #include "findaction.h"
 
 #include "dynamicvalue.h"
+#include "longrun.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <new>
 #include <optional>
@@ -80,42 +80,6 @@ std::optional<std::uint64_t> smallWholeNumber(const DynamicValue& value) noexcep
     if (!number || !(number.value > 0) || !isPlainWhole(number.value))
         return std::nullopt;
     return static_cast<std::uint64_t>(number.value);
-}
-
-// An empty barrier that makes the compiler treat `value` as changed. Each pass
-// of the loop subtracts once, and no remainder operation may stand in for a run
-// of them: without the barrier the compiler is free to merge an unrolled run
-// into one subtraction of a multiple, or the whole loop into a division, and
-// the passes would no longer be made.
-inline void keepPass(std::uint64_t& value) noexcept
-{
-#if defined(__GNUC__)
-    asm("" : "+r"(value));
-#else
-    static_cast<void>(value);
-#endif
-}
-
-// Passes in which `larger` loses `step`, four to a loop turn while `larger`
-// exceeds `fourPassesAbove`, at most `limit`; returns how many it made. The
-// caller sets the bound so that all four passes are ones the loop makes, and
-// takes the last few passes of a run on its own. The exit is the one
-// mispredicted branch, worth paying only for long runs.
-std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t step, std::uint64_t fourPassesAbove,
-                              std::uint64_t limit) noexcept
-{
-    std::uint64_t passes = 0;
-    for (; limit - passes >= 4 && larger > fourPassesAbove; passes += 4) {
-        larger -= step;
-        keepPass(larger);
-        larger -= step;
-        keepPass(larger);
-        larger -= step;
-        keepPass(larger);
-        larger -= step;
-        keepPass(larger);
-    }
-    return passes;
 }
 
 // `ifTrue` or `ifFalse` without a branch that would have to guess.
@@ -242,104 +206,13 @@ inline PassResult pass(Operand& minuend, const Operand& subtrahend) noexcept
     return whole ? PassResult::PassedWhole : PassResult::Passed;
 }
 
-// A long run of passes on any two numbers, at the speed of whole numbers.
-//
-// The loop keeps each difference as the double the subtraction gives, not as
-// its 15-digit reading, so a shortcut must give the same doubles bit for bit;
-// exact decimal arithmetic would not. 1000000 less 0.1, 22 times over, holds
-// 999997.80000000098, which reads as 999997.800000001, not 999997.8.
-//
-// Doubles from 2^p up to 2^(p+1) are the integers M from 2^52 up to 2^53, times
-// u = 2^(p-52). Take a minuend x = M·u and a subtrahend 0 < y < x, and write
-// y = (q + f)·u, q a whole number and 0 <= f < 1; both come exactly out of y's
-// bits. The exact difference is (M - q - f)·u, and the subtraction rounds it to
-// the nearest multiple of u as long as it stays at or above 2^p: to (M - c)·u,
-// with c = q when f < 1/2 and c = q + 1 when f > 1/2. (f = 1/2 is a tie that
-// the parity of M - q settles, so such a y takes the plain passes.) The
-// difference stays at or above 2^p while M - c >= 2^52 + 1. A pass on x is
-// then the integer subtraction M - c, and the next pass on the same y is the
-// same one again.
-//
-// Each of those passes is one the loop makes, as long as M >= 2c + 2, which
-// puts x above 2y, since y < (c + 1)·u:
-// - x reads greater than y. A reading moves a number by less than one part in
-//   10^14 and never reverses an order, so x >= 2y reads greater than y, and the
-//   readings differ: the same side loses y again.
-// - y reads positive, being a positive double, and c >= 1 changes x, so the
-//   pass neither subtracts nothing nor leaves x as it was.
-// Nothing else decides a pass, so the readings of x along the run are not
-// needed: only that of where it stops.
-class SignificandRun
-{
-public:
-    // The run on `minuend` (x) and `subtrahend` (y), when there is one: x a
-    // positive normal double, 0 < y < x, and c >= 1.
-    static std::optional<SignificandRun> of(double minuend, double subtrahend) noexcept
-    {
-        const auto x = std::bit_cast<std::uint64_t>(minuend);
-        const auto y = std::bit_cast<std::uint64_t>(subtrahend);
-        const std::uint64_t xExponent = x >> kFractionBits;
-        const std::uint64_t yExponent = y >> kFractionBits;
-        if (xExponent == 0 || xExponent <= yExponent)
-            return std::nullopt;
-        // y's significand and how far its unit lies below u; a subnormal y has
-        // the unit of the lowest normal exponent, without the implicit bit.
-        const std::uint64_t yUnits = (y & kFractionMask) | (yExponent == 0 ? 0 : kImplicitBit);
-        const std::uint64_t shift = xExponent - std::max<std::uint64_t>(yExponent, 1);
-        if (shift > kFractionBits + 1) // then y < u/2: c would be 0
-            return std::nullopt;
-        const std::uint64_t q = yUnits >> shift;
-        const std::uint64_t rest = yUnits - (q << shift); // f·2^shift
-        const std::uint64_t half = (std::uint64_t { 1 } << shift) >> 1; // 0 when shift is 0
-        if (shift > 0 && rest == half)
-            return std::nullopt;
-        const std::uint64_t c = rest > half ? q + 1 : q;
-        if (c == 0)
-            return std::nullopt;
-        // M, c and 2^52 are all below 2^53: no sum here comes near 2^64.
-        const std::uint64_t lowest = std::max(2 * c + 2, kImplicitBit + 1 + c);
-        return SignificandRun { (x & kFractionMask) | kImplicitBit, x & ~kFractionMask, c, lowest };
-    }
-
-    // Up to `limit` passes, four at a time; returns how many it made, and
-    // leaves the last few passes of the run to the plain ones.
-    std::uint64_t subtract(std::uint64_t limit) noexcept
-    {
-        // Four passes from M > lowest + 3c - 1 each start at lowest or above.
-        return subtractLongRun(m_significand, m_step, m_lowest + 3 * m_step - 1, limit);
-    }
-
-    // The minuend after the passes made.
-    [[nodiscard]] double minuend() const noexcept
-    {
-        return std::bit_cast<double>(m_exponentBits | (m_significand & kFractionMask));
-    }
-
-private:
-    static constexpr unsigned kFractionBits = std::numeric_limits<double>::digits - 1;
-    static constexpr std::uint64_t kImplicitBit = std::uint64_t { 1 } << kFractionBits;
-    static constexpr std::uint64_t kFractionMask = kImplicitBit - 1;
-
-    SignificandRun(std::uint64_t significand, std::uint64_t exponentBits, std::uint64_t step,
-                   std::uint64_t lowest) noexcept
-        : m_significand(significand)
-        , m_exponentBits(exponentBits)
-        , m_step(step)
-        , m_lowest(lowest)
-    { }
-
-    std::uint64_t m_significand; // M
-    std::uint64_t m_exponentBits; // the bits of x above its fraction: its sign and exponent
-    std::uint64_t m_step; // c
-    std::uint64_t m_lowest; // the least M from which a pass is one the loop makes
-};
-
 // Passes in which `minuend` loses `subtrahend`: a long run of them while the
 // minuend is far the greater, else one. Counts them.
 PassResult takePasses(Operand& minuend, const Operand& subtrahend, PassCounter& passes) noexcept
 {
-    // Well above five times: worth setting up a run, and it does not stop before it starts.
-    if (minuend.number > 5 * subtrahend.number && subtrahend.number > 0) {
+    // A long run makes four passes or none, which takes a minuend above about
+    // five times the subtrahend; below that it is not worth setting one up.
+    if (minuend.number > 5 * subtrahend.number) {
         if (auto run = SignificandRun::of(minuend.number, subtrahend.number)) {
             if (const std::uint64_t made = run->subtract(passes.untilCheck()); made > 0) {
                 minuend = { run->minuend(), roundTo15Digits(run->minuend()), true };

@@ -24,8 +24,15 @@ bool isBlank(char c) noexcept
     return std::ranges::any_of(kDroppedBlanks, [c](char blank) { return c == blank; });
 }
 
-// Integers of up to 15 digits are exact doubles.
+// Integers of up to 15 digits are exact doubles (10^15 < 2^53).
 constexpr std::size_t kExactDigits = 15;
+
+// A decimal 0.DIGITS × 10^scale with a scale above this is at least 10^310,
+// past the largest double (about 1.8 × 10^308): an overflow.
+constexpr std::int64_t kOverflowScale = 310;
+// With a scale below this it is under 10^-330, less than half the smallest
+// subnormal (about 4.9 × 10^-324): it reads as zero.
+constexpr std::int64_t kZeroScale = -330;
 
 // Every power of ten up to 10^22 is an exact double.
 constexpr int kMaxExactPower = 22;
@@ -149,11 +156,11 @@ public:
         if (m_count == 0)
             return 0;
         const std::int64_t scale = m_pointPosition + exponent;
-        if (scale > 310) {
+        if (scale > kOverflowScale) {
             overflow = true;
             return kInfinity;
         }
-        if (scale < -330)
+        if (scale < kZeroScale)
             return 0;
         if (const auto exact = exactValue(scale))
             return *exact;
@@ -379,9 +386,9 @@ constexpr std::array<UInt128, kMaxExactPower + 1> kWidePowersOfTen = [] {
     return powers;
 }();
 
-// Fifteen significant digits make an integer in [10^14, 10^15).
-constexpr std::uint64_t kSmallest15Digits = 100'000'000'000'000;
-constexpr std::uint64_t kPast15Digits = 1'000'000'000'000'000;
+// The significant digits of the text form make an integer in [10^14, 10^15).
+constexpr auto kSmallestDigits = static_cast<std::uint64_t>(kWidePowersOfTen[kSignificantDigits - 1]);
+constexpr auto kPastDigits = static_cast<std::uint64_t>(kWidePowersOfTen[kSignificantDigits]);
 
 // x × 10^power for x = mantissa × 2^exponent, cut into its integer part and
 // where the rest stands against one half.
@@ -442,25 +449,28 @@ std::optional<double> roundedExactly(double x) noexcept
     constexpr std::uint64_t kImplicitBit = std::uint64_t { 1 } << kFractionBits;
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const auto biased = static_cast<int>(bits >> kFractionBits);
-    if (biased == 0 || biased == 0x7ff)
+    // The biased exponent of subnormals and zero, and that of infinities and NaN.
+    constexpr int kSubnormal = 0;
+    constexpr int kNotFinite = 0x7ff;
+    if (biased == kSubnormal || biased == kNotFinite)
         return std::nullopt;
     const std::uint64_t mantissa = (bits & (kImplicitBit - 1)) | kImplicitBit;
     const int log2 = biased - std::numeric_limits<double>::max_exponent + 1;
     const int exponent = log2 - kFractionBits;
     // floor(log2 × log10(2)), 78913 / 2^18 being log10(2) closely enough for
     // any double: the decimal exponent of x, or one less.
-    int power = 14 - ((log2 * 78913) >> 18);
+    int power = kSignificantDigits - 1 - ((log2 * 78913) >> 18);
     const auto decidable
         = [exponent](int p) { return p >= -kMaxExactPower && p <= kMaxExactPower && fitsIn128Bits(exponent, p); };
     if (!decidable(power))
         return std::nullopt;
     Scaled digits = scaled(mantissa, exponent, power);
-    if (digits.whole >= kPast15Digits) {
+    if (digits.whole >= kPastDigits) {
         if (!decidable(--power))
             return std::nullopt;
         digits = scaled(mantissa, exponent, power);
     }
-    if (digits.whole < kSmallest15Digits || digits.whole >= kPast15Digits)
+    if (digits.whole < kSmallestDigits || digits.whole >= kPastDigits)
         return std::nullopt;
     // 10^15 after rounding up is still exact, and reads back as well.
     return exactlyScaled(digits.rounded(), -power);
@@ -516,7 +526,7 @@ NumberText formatNumber(double value) noexcept
         // Through an integer, which also turns -0 into "0".
         end = std::to_chars(first, last, static_cast<std::int64_t>(value)).ptr;
     } else {
-        end = std::to_chars(first, last, value, std::chars_format::general, 15).ptr;
+        end = std::to_chars(first, last, value, std::chars_format::general, kSignificantDigits).ptr;
         std::transform(first, end, first,
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     }

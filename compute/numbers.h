@@ -113,6 +113,10 @@ struct NumberText {
     [[nodiscard]] std::string_view view() const noexcept { return { chars.data(), size }; }
 };
 
+// The text form of a number keeps at most this many significant digits, and so
+// does every reading of a computed value.
+inline constexpr int kSignificantDigits = 15;
+
 // Integral numbers of magnitude below this render as their plain digits, and
 // read back as themselves.
 inline constexpr double kPlainDigitsLimit = 1e15;

@@ -12,7 +12,7 @@ TEST(DynamicValue, aTextKeepsItsTextAndReadsLeniently)
     EXPECT_FALSE(value.holdsNumber());
     EXPECT_EQ(value.textForm(), " 012abc");
     EXPECT_EQ(value.reading(), 12);
-    EXPECT_EQ(value.toNumber().error, ConversionError::TypeMismatch);
+    EXPECT_EQ(value.conversion().error, ConversionError::TypeMismatch);
 }
 
 TEST(DynamicValue, anEmptyTextReadsAsZeroAndIsNoNumber)
@@ -20,7 +20,7 @@ TEST(DynamicValue, anEmptyTextReadsAsZeroAndIsNoNumber)
     const DynamicValue value(std::string_view {});
     EXPECT_EQ(value.textForm(), "");
     EXPECT_EQ(value.reading(), 0);
-    EXPECT_FALSE(value.toNumber());
+    EXPECT_FALSE(value.conversion());
 }
 
 TEST(DynamicValue, aNumberReadsAsItsRendering)
@@ -41,7 +41,7 @@ TEST(DynamicValue, aNumberReadsAsItsRendering)
         EXPECT_TRUE(value.holdsNumber());
         EXPECT_EQ(value.textForm(), row.text);
         EXPECT_EQ(value.reading(), row.reading) << row.text;
-        EXPECT_EQ(value.toNumber().value, row.number) << "a number converts to itself, unrounded";
+        EXPECT_EQ(value.conversion().value, row.number) << "a number converts to itself, unrounded";
     }
 }
 

@@ -1,13 +1,17 @@
 #include "findaction.h"
 #include "headerexamples.h"
+#include "longrun.h"
 #include "naivefind.h"
 #include "numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -115,6 +119,8 @@ const FailureRow kFailureRows[] = {
     { "-1.7E308", "1.7E308", FindStatus::NotPositive, TextOfA },
     // 16 significant digits read as 15: the difference reaches zero.
     { "2.0000000000000004", "1.0000000000000002", FindStatus::TooManyDigits, None },
+    // Ten thousand passes end one digit short of b's reading.
+    { "1000.0000322205051", "0.10000000322207823", FindStatus::TooManyDigits, None },
     { "1E20", "1", FindStatus::TooFarApart, None },
     { "1", "1E16", FindStatus::TooFarApart, None },
     { "1E300", "1E-300", FindStatus::TooFarApart, None },
@@ -139,10 +145,14 @@ TEST(Find, keepsGoingWhileReadingsLagBehindTheNumbers)
     EXPECT_EQ(outcome.passes, 1000U);
 }
 
-void expectSameAsNaive(const char* a, const char* b)
+// The plain loop is given one pass more than the action made, as a failure
+// ends the pass after the last one counted; or, when the action was stopped,
+// the same budget.
+void expectSameAsNaive(const char* a, const char* b, std::uint64_t budget = kUnlimitedPasses)
 {
-    const FindOutcome outcome = runFindAction(a, b);
-    const FindOutcome expected = testsupport::naiveFind(a, b, outcome.passes + 1);
+    const FindOutcome outcome = runFindAction(a, b, {}, nullptr, budget);
+    const FindOutcome expected
+        = testsupport::naiveFind(a, b, outcome.status == FindStatus::Stopped ? budget : outcome.passes + 1);
     EXPECT_EQ(outcome.status, expected.status) << a << " / " << b << ": " << statusName(outcome.status);
     EXPECT_EQ(outcome.text, expected.text) << a << " / " << b;
     EXPECT_EQ(outcome.origin, expected.origin) << a << " / " << b;
@@ -155,6 +165,88 @@ TEST(Find, agreesWithTheNaiveLoopOnEveryRow)
         expectSameAsNaive(row.a, row.b);
     for (const auto& row : kFailureRows)
         expectSameAsNaive(row.a, row.b);
+}
+
+// Long runs on numbers take one integer subtraction a pass (findaction.cpp,
+// SignificandRun). Each pair below drives such runs over one of their edges, and
+// must give what the plain loop gives, pass for pass.
+//
+// The pairs that end were searched for so that a run of thousands of passes
+// ends exactly on the reading of b: a difference off by one unit anywhere on the
+// way shows in the result or the count. "f" is what b holds below the unit of
+// a's first binade, in units: below one half, one half (a tie), above it.
+struct PlainLoopRow {
+    const char* a;
+    const char* b;
+};
+
+const PlainLoopRow kEndingRows[] = {
+    { "1000.0000000062028", "0.100000000000648" }, // f just below 1/2 from 512 to 1024
+    { "1000.0000000243926", "0.100000000002467" }, // f = 1/2 there
+    { "1000.0000000613272", "0.100000000006105" }, // f just above 1/2 there
+    { "1000.00000009004", "0.100000000009004" }, // f = 0
+    { "1000.0000000138698", "0.100000000001387" }, // f = 1/8192
+    { "1000.0000000536602", "0.100000000005366" }, // f = 8191/8192
+    { "100.00000000051045", "0.100000000000513" }, // f just below 1/2 from 64 to 128
+    { "100.00000000024555", "0.100000000000243" }, // f = 1/2 there
+    { "100.00000000152454", "0.100000000001522" }, // f just above 1/2 there
+    { "0.100000000002467", "1000.0000000243926" }, // the long run on b's side
+    { "1024.25", "0.25" }, // exact differences landing on every power of two down to 0.25
+    { "0.06263335", "0.05287483" }, // short runs whose differences are no 8-digit decimals
+    { "0.000001", "1" }, // a million passes through twenty binades, then short runs
+    { "1.0000000000000464E-307", "1.0000000000000464E-310" }, // a subnormal subtrahend
+    { "3.337610787760802E-308", "1E-310" }, // from the lowest normal binade into subnormals
+    { "1E-320", "3E-321" }, // subnormals only
+    { "1.7900000000027037E308", "1.00000000000151E304" }, // the highest binades
+    { "1.6000000000001972E303", "1.0000000000001601E300" },
+    { "1.7976931348623157E308", "1E307" }, // from the largest double, which reads as infinity
+};
+
+TEST(Find, agreesWithTheNaiveLoopOnLongRunsThatEnd)
+{
+    // Far more passes than any of them needs, so that a wrong difference
+    // fails the test instead of running for ever.
+    constexpr std::uint64_t kBudget = 5'000'000;
+    for (const auto& row : kEndingRows) {
+        expectSameAsNaive(row.a, row.b, kBudget);
+        EXPECT_EQ(runFindAction(row.a, row.b, {}, nullptr, kBudget).status, FindStatus::Found)
+            << row.a << " / " << row.b;
+    }
+}
+
+// Stopped by the budget, so only the count of passes shows: rows whose runs
+// enter and leave the shortcut again and again, and edges no ending pair was
+// found for.
+struct BudgetRow {
+    const char* a;
+    const char* b;
+    std::uint64_t budget;
+};
+
+const BudgetRow kBudgetRows[] = {
+    { "0.7", "1", 20000 }, // runs in and out of the shortcut
+    { "0.000001", "1000000.1", 20000 },
+    { "0.1", "1000000", 300000 }, // a check of the stop token inside a run
+    { "1", "1.1102230246251565E-16", 20000 }, // b half a unit of 1: a tie, then 1 unit below 1
+    { "1", "1.1102230246251568E-16", 20000 }, // just above half a unit: 1 unit a pass
+    { "1", "1.1102230246251564E-16", 20000 }, // just below
+    { "9007199254740992", "3", 20000 }, // 1.5 units of 2^53: a tie
+    { "1E15", "0.5", 20000 },
+    { "1.00000000000001", "0.1", 20000 }, // differences of 15 and 16 digits
+    { "1.000000000000001", "0.1", 20000 },
+    { "0.2", "0.1", 20000 }, // a twice b, and a unit either side
+    { "0.2", "0.09999999999999999", 20000 },
+    { "0.2", "0.10000000000000002", 20000 },
+    { "0.200000000000001", "0.1", 20000 },
+    { "0.199999999999999", "0.1", 20000 },
+    { "1E-300", "1E-310", 20000 }, // a subnormal subtrahend, long
+    { "1.7976931348623157E308", "1E300", 20000 }, // the highest binade, long
+};
+
+TEST(Find, agreesWithTheNaiveLoopOnLongRunsUpToABudget)
+{
+    for (const auto& row : kBudgetRows)
+        expectSameAsNaive(row.a, row.b, row.budget);
 }
 
 TEST(Find, agreesWithTheNaiveLoop)
@@ -312,6 +404,120 @@ TEST(CountPasses, equalsThePassesOfTheLoop)
         const auto y = 1 + random() % 100000;
         EXPECT_EQ(countPasses(x, y), runFindAction(std::to_string(x), std::to_string(y)).passes) << x << " " << y;
     }
+}
+
+// --- long runs, one integer subtraction a pass ------------------------------
+
+TEST(SignificandRun, headerExamples)
+{
+    const auto examples = testsupport::headerExamples("longrun.h", "SignificandRun");
+    ASSERT_GE(examples.size(), 5U);
+    for (const auto& [input, expected] : examples) {
+        std::istringstream in(input);
+        double x = 0;
+        double y = 0;
+        in >> x >> y;
+        auto run = SignificandRun::of(x, y);
+        if (expected == "none") {
+            EXPECT_FALSE(run) << input;
+            continue;
+        }
+        ASSERT_TRUE(run) << input;
+        std::istringstream out(expected);
+        std::uint64_t passes = 0;
+        double left = 0;
+        out >> passes >> left;
+        EXPECT_EQ(run->subtract(10000), passes) << input;
+        EXPECT_EQ(run->minuend(), left) << input;
+    }
+}
+
+// The run on x and y, up to `limit` passes, must leave the very double that
+// as many subtractions of y leave, and each of its passes must be one the loop
+// makes: x reading greater than y before it. Readings only grow with x, so
+// the last pass is the one to check. Returns the passes made.
+std::uint64_t expectSameAsSubtracting(double x, double y, std::uint64_t limit)
+{
+    auto run = SignificandRun::of(x, y);
+    if (!run)
+        return 0;
+    const std::uint64_t passes = run->subtract(limit);
+    EXPECT_LE(passes, limit);
+    double expected = x;
+    for (std::uint64_t i = 0; i < passes; ++i) {
+        if (i + 1 == passes) {
+            EXPECT_GT(roundTo15Digits(expected), roundTo15Digits(y)) << x << " - " << y << " at pass " << i;
+        }
+        expected -= y;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(run->minuend()), std::bit_cast<std::uint64_t>(expected))
+        << std::hexfloat << x << " - " << passes << " × " << y;
+    return passes;
+}
+
+TEST(SignificandRun, endsOnTheLowestSignificandOfItsBinade)
+{
+    // x = M·2^e with M a few units past 4k steps above 2^52, so that a run ends
+    // right at its binade's floor; y has `shift` bits below x's unit, holding a
+    // fraction f of it just below, at and above a quarter, a half and so on:
+    // there a difference under 2^p would round on the finer grid below.
+    using U = std::uint64_t;
+    constexpr U kFloor = U { 1 } << 52;
+    U passes = 0;
+    for (const int e : { -1074, -52, 0, 971 }) {
+        for (const unsigned shift : { 0U, 1U, 2U, 3U, 13U, 52U, 53U }) {
+            const U one = U { 1 } << shift;
+            const U rests[] = {
+                one / 4 - 1, one / 4, one / 4 + 1, one * 3 / 8, one / 2 - 1, one / 2, one / 2 + 1, one * 3 / 4, one - 1,
+                0,           1
+            };
+            for (const U rest : rests) {
+                for (const U q : { U { 1 }, U { 3 }, U { 1000 }, (U { 1 } << 20) + 1 }) {
+                    const U yUnits = (q << shift) + rest % one;
+                    if (yUnits >= 2 * kFloor)
+                        continue;
+                    const double y = std::ldexp(static_cast<double>(yUnits), e - static_cast<int>(shift));
+                    const U c = (yUnits + one / 2) >> shift;
+                    for (const U k : { U { 1 }, U { 2 }, U { 7 } }) {
+                        for (const U j : { U { 0 }, U { 1 }, U { 2 }, c - 1, c, c + 1 }) {
+                            const U m = kFloor + 4 * k * c + j;
+                            if (m < 2 * kFloor)
+                                passes += expectSameAsSubtracting(std::ldexp(static_cast<double>(m), e), y, 1000);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(passes, 10000U); // the runs were really made
+}
+
+TEST(SignificandRun, givesWhatSubtractingGivesForAnyPair)
+{
+    // Any minuend, and a subtrahend from 5 to 2^40 times smaller with random
+    // low bits, over the whole range of exponents.
+    std::mt19937_64 random(37);
+    std::uint64_t passes = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const auto x = std::bit_cast<double>(random() >> 1);
+        const double ratio
+            = std::ldexp(5.0 + static_cast<double>(random() % 1000) / 100, static_cast<int>(random() % 38));
+        const double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x / ratio) ^ (random() % 1024));
+        if (std::isfinite(x) && y > 0 && y < x)
+            passes += expectSameAsSubtracting(x, y, 1 + random() % 2000);
+    }
+    EXPECT_GT(passes, 1000000U);
+}
+
+TEST(SignificandRun, leavesTiesAndTooSmallSubtrahendsToThePlainPasses)
+{
+    // Half a unit of 1 and 1000, and just under: the subtraction rounds to
+    // even, or changes nothing.
+    const double rows[][2] = {
+        { 1, 0x1p-53 }, { 1, 0x1.fffffffffffffp-54 }, { 1000, 0x1p-44 }, { 1000, 0x1.8p-43 }, { 1000, 0x1p-45 },
+    };
+    for (const auto& [x, y] : rows)
+        EXPECT_FALSE(SignificandRun::of(x, y)) << x << " - " << y;
 }
 
 } // namespace
