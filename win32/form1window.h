@@ -33,7 +33,7 @@ public:
     void show(int showCommand);
 
     [[nodiscard]] HWND handle() const noexcept { return m_window; }
-    [[nodiscard]] HWND control(form::ControlIndex index) const { return m_controls.at(index); }
+    [[nodiscard]] HWND controlWindow(form::ControlIndex index) const { return m_controls.at(index); }
     // The control a screen reader speaks when a new result shows.
     [[nodiscard]] HWND announcer() const noexcept { return m_announcer; }
 

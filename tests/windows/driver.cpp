@@ -1,8 +1,10 @@
 // Drives the Windows program from outside, as its user would: finds its
 // window, pastes into its fields, presses Trouver, answers its message box
-// and its progress window, and reports one line per check, then
-// "N passed, N failed". Keys are posted to the program's queue, so they
-// reach its message loop as typed keys do.
+// and its progress window, moves the mouse over it, and listens to what it
+// tells assistive technology as a screen reader would (the windows it makes,
+// its live region); reports one line per check, then "N passed, N failed".
+// Keys are posted to the program's queue, so they reach its message loop as
+// typed keys do.
 //
 //   zolk_windows_driver.exe PROGRAM.exe [SHOTS_FOLDER]
 //
@@ -161,9 +163,10 @@ public:
         if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &m_process))
             return;
-        for (const DWORD event : { EVENT_OBJECT_CREATE, EVENT_OBJECT_LIVEREGIONCHANGED })
-            m_hooks.push_back(
-                SetWinEventHook(event, event, nullptr, onEvent, m_process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT));
+        const auto listen = [this](DWORD event) {
+            return SetWinEventHook(event, event, nullptr, onEvent, m_process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+        };
+        m_hooks = { listen(EVENT_OBJECT_CREATE), listen(EVENT_OBJECT_LIVEREGIONCHANGED) };
         waitFor([this] { return (m_form = topLevel(L"Form1")) != nullptr; });
         for (HWND control = GetWindow(m_form, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
             m_children.push_back(control);

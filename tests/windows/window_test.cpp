@@ -107,7 +107,7 @@ protected:
         return true;
     }
 
-    HWND control(form::ControlIndex index) const { return m_form->control(index); }
+    HWND control(form::ControlIndex index) const { return m_form->controlWindow(index); }
 
     // Fills a and b and presses Trouver; the run goes until endRun().
     void press(const std::wstring& a, const std::wstring& b)
