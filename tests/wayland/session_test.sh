@@ -31,6 +31,8 @@ cleanup() {
 trap cleanup EXIT
 
 export NO_AT_BRIDGE=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+# What Qt warns goes to the log below, not to the journal as when no terminal is there.
+export QT_FORCE_STDERR_LOGGING=1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!
 if [[ $mode == xwayland ]]; then
