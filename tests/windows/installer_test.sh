@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The NSIS installer under Wine: a silent install puts the program in
-# Program Files with a Start-menu shortcut and an entry in Apps & features;
-# the installed program starts; a silent uninstall takes it all away again.
+# The NSIS installer under Wine: it carries a version record; a silent
+# install puts the program, its licence and third-party notices in Program
+# Files with a Start-menu shortcut and an entry in Apps & features (its
+# values of the right types); installing again over it leaves one entry and a
+# working program; a silent uninstall takes it all away again, registry keys
+# included. With ZOLK_CHECK_INSTALLED=SCRIPT, SCRIPT FOLDER also checks the
+# installed folder.
 #   installer_test.sh INSTALLER.exe VERSION
 # Runs in an X session of its own (tests/support/x_session.sh) with
 # WINEPREFIX set. Every wait polls the state it needs, up to a deadline, and
@@ -35,7 +39,32 @@ is_64_bit_pe() {
 }
 check "the installer is a 64-bit program (PE32+)" is_64_bit_pe "$installer"
 
+installer_version() {
+    /usr/bin/python3 - "$1" "$version" <<'EOF'
+import sys, pefile
+pe = pefile.PE(sys.argv[1])
+strings = {key.decode(): value.decode() for entry in pe.FileInfo[0] if entry.Key == b"StringFileInfo"
+           for table in entry.StringTable for key, value in table.entries.items()}
+for key, value in (("ProductName", "Calcul de ZOLK"), ("ProductVersion", sys.argv[2]), ("FileVersion", sys.argv[2])):
+    if strings.get(key) != value:
+        sys.exit(f"{key}: {strings.get(key)!r}, not {value!r}; all: {strings}")
+if not strings.get("CompanyName") or not strings.get("FileDescription"):
+    sys.exit(f"no CompanyName or FileDescription: {strings}")
+EOF
+}
+check "the installer's version record" installer_version "$installer"
+
 check "silent install" wine "$installer" /S
+# Installing the same version again over itself: the installer removes the
+# old one first, silently.
+check "silent install again, over itself" wine "$installer" /S
+entries() { wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | grep -c 'Calcul de ZOLK'; }
+check "one Apps & features entry after two installs" test "$(entries)" -eq 1
+check "the licence next to the program" test -s "$folder/LICENSE.txt"
+check "the third-party notices next to the program" grep -q "GCC Runtime Library Exception" "$folder/THIRD-PARTY-NOTICES.txt"
+if [[ -n ${ZOLK_CHECK_INSTALLED:-} ]]; then
+    check "the installed files pass $(basename "$ZOLK_CHECK_INSTALLED")" "$ZOLK_CHECK_INSTALLED" "$folder"
+fi
 check "the program in Program Files" test -f "$folder/calcul-de-zolk.exe"
 check "its uninstaller" test -f "$folder/Uninstall.exe"
 check "a Start-menu shortcut" test -n "$(shortcut)"
@@ -45,6 +74,11 @@ check "Apps & features: the name" has_value DisplayName "Calcul de ZOLK"
 check "Apps & features: the version" has_value DisplayVersion "$version\s*$"
 check "Apps & features: the icon" has_value DisplayIcon '.*calcul-de-zolk\.exe'
 check "Apps & features: the uninstaller" has_value UninstallString '.*Uninstall\.exe'
+check "Apps & features: where it is installed" has_value InstallLocation '.*Calcul de ZOLK'
+has_dword() { grep -E "^\s+$1\s+REG_DWORD\s+$2" "$work/key" || { cat "$work/key"; return 1; }; }
+check "Apps & features: NoModify, a DWORD" has_dword NoModify 0x1
+check "Apps & features: NoRepair, a DWORD" has_dword NoRepair 0x1
+check "Apps & features: its size, a DWORD" has_dword EstimatedSize '0x[1-9a-f][0-9a-f]+'
 
 wine "$program" &
 program_pid=$!
@@ -64,6 +98,8 @@ key_gone() { ! wine reg query "$key" 2>&1; }
 check "the program folder is gone" wait_for 60 "the program folder to go" folder_gone
 check "the shortcut is gone" wait_for 60 "the shortcut to go" shortcut_gone
 check "the Apps & features entry is gone" wait_for 60 "the uninstall key to go" key_gone
+vendor_key_gone() { ! wine reg query "HKLM\\Software\\L'équipe ZOLK" 2>&1; }
+check "no key under the vendor's name is left" wait_for 60 "the vendor's key to go" vendor_key_gone
 
 echo "$passes passed, $failures failed"
 ((failures == 0))
