@@ -6,6 +6,7 @@
 // reach, made from the eight bytes after it.
 #include "fuzzcheck.h"
 #include "numbers.h"
+#include "referencenumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -17,19 +18,12 @@
 #include <string>
 
 using namespace zolk;
+using testsupport::pow10;
 
 namespace {
 
 constexpr std::uint64_t kSignBit = std::uint64_t { 1 } << 63;
 constexpr std::uint64_t kFractionMask = (std::uint64_t { 1 } << 52) - 1;
-
-std::uint64_t pow10(int power)
-{
-    std::uint64_t result = 1;
-    for (; power > 0; --power)
-        result *= 10;
-    return result;
-}
 
 // Exactly halfway between two 15-digit decimals: j + c / 2^(p+1) with c odd
 // and j of 15 - p digits is a tie at the 16th digit (p from 0 to 7); for p
@@ -89,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&word, targeted ? data + 1 : data, std::min(size, sizeof word));
     const double value = targeted ? made(data[0], word) : std::bit_cast<double>(word);
 
-    const double expected = readLeadingNumber(formatNumber(value).view()).value;
+    const double expected = testsupport::readBack(value);
     const double rounded = roundTo15Digits(value);
     if (std::bit_cast<std::uint64_t>(rounded) != std::bit_cast<std::uint64_t>(expected)) {
         std::fprintf(stderr, "%.17g: %.17g, but its text form %s reads as %.17g\n", value, rounded,

@@ -3,25 +3,16 @@
 // the rounding left the double range.
 #include "fuzzcheck.h"
 #include "numbers.h"
+#include "referencenumbers.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 using namespace zolk;
 
 namespace {
-
-// The reference rounding, through the C library rather than our own code.
-double roundedTo15Digits(double value)
-{
-    std::array<char, 64> buffer {};
-    std::snprintf(buffer.data(), buffer.size(), "%.14e", value);
-    return std::strtod(buffer.data(), nullptr);
-}
 
 bool isPlainDigits(std::string_view text)
 {
@@ -46,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Reading reading = readLeadingNumber(text);
     fuzz::require(reading.end == text.size(), "the whole rendering is one number");
-    fuzz::require(reading.value == roundedTo15Digits(value), "the rendering reads back as the 15-digit rounding");
+    fuzz::require(reading.value == testsupport::roundedByLibrary(value),
+                  "the rendering reads back as the 15-digit rounding");
 
     // Near the top of the range the 15-digit rounding lies beyond it.
     const Conversion conversion = convertStrict(text);

@@ -1,5 +1,6 @@
 #include "headerexamples.h"
 #include "numbers.h"
+#include "referencenumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 
 using namespace zolk;
 using zolk::testsupport::headerExamples;
+using zolk::testsupport::pow10;
+using zolk::testsupport::readBack;
+using zolk::testsupport::roundedByLibrary;
 
 namespace {
 
@@ -25,16 +29,6 @@ double parseDouble(const std::string& text)
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << "not a number: " << text;
     return value;
-}
-
-// x rounded to 15 significant digits by the standard library's own conversions.
-double roundedByLibrary(double x)
-{
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14).ptr;
-    double rounded = 0;
-    std::from_chars(buffer, end, rounded);
-    return rounded;
 }
 
 // --- the header comments' own examples -----------------------------------
@@ -322,20 +316,6 @@ TEST(FormatNumber, wholeNumbersBelow1e15ReadBackExactly)
 std::uint64_t bitsOf(double x)
 {
     return std::bit_cast<std::uint64_t>(x);
-}
-
-// What the rounding must equal, bit for bit: the text form read back.
-double readBack(double x)
-{
-    return readLeadingNumber(formatNumber(x).view()).value;
-}
-
-std::uint64_t pow10(int power)
-{
-    std::uint64_t result = 1;
-    for (; power > 0; --power)
-        result *= 10;
-    return result;
 }
 
 TEST(HeaderExamples, roundTo15Digits)
