@@ -50,7 +50,7 @@ findings() { sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E -A3 '(warning|error):'; 
 unit_pattern="^$PWD/($(printf '%s\n' "${units[@]}" | sed 's/[.+]/\\&/g' | paste -sd '|'))\$"
 # .clang-tidy turns every finding into an error, so run-clang-tidy's status
 # counts both the findings and its own failures.
-if ! run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "$unit_pattern" >"$log" 2>&1; then
+if ! run-clang-tidy -quiet -p "$build_dir" -j "$(scripts/jobs.sh)" "$unit_pattern" >"$log" 2>&1; then
     findings || tail -n 30 "$log"
     fail "clang-tidy failed: the whole output is in $log"
 fi
@@ -67,5 +67,5 @@ for folder in "${folders[@]}" tests/support tests/unit tests/fuzz; do
 done
 cppcheck --std=c++20 --library=qt --library=googletest --library=windows \
     --enable=warning,style,performance,portability --inline-suppr --suppress=missingIncludeSystem \
-    --error-exitcode=1 --quiet -j "$(nproc)" "${includes[@]}" "${folders[@]}"
+    --error-exitcode=1 --quiet -j "$(scripts/jobs.sh)" "${includes[@]}" "${folders[@]}"
 echo "static analysis clean: ${#units[@]} translation units"

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 shift || true
 cmake -S . -B "$build_dir" -G Ninja -DZOLK_WERROR=ON "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(scripts/jobs.sh)"

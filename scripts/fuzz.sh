@@ -7,7 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() { echo "usage: scripts/fuzz.sh [SECONDS_EACH] [TARGET...] [-- LIBFUZZER_OPTIONS...]"; }
+[[ ${1:-} == -h || ${1:-} == --help ]] && { usage; exit 0; }
 seconds=${1:-30}
+[[ $seconds =~ ^[0-9]+$ ]] || { usage >&2; exit 2; }
 shift || true
 targets=()
 while [[ $# -gt 0 && "$1" != -- ]]; do targets+=("$1"); shift; done
@@ -16,9 +19,16 @@ while [[ $# -gt 0 && "$1" != -- ]]; do targets+=("$1"); shift; done
 build_dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZOLK_FUZZ=ON -DZOLK_WERROR=ON >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(scripts/jobs.sh)"
 # Every target by default, as the fuzz build lists them.
 [[ ${#targets[@]} -eq 0 ]] && mapfile -t targets <"$build_dir/tests/fuzz/targets.txt"
+for target in "${targets[@]}"; do
+    grep -qxF "$target" "$build_dir/tests/fuzz/targets.txt" || {
+        echo "fuzz: no target $target; the targets: $(paste -sd ' ' "$build_dir/tests/fuzz/targets.txt")" >&2
+        usage >&2
+        exit 2
+    }
+done
 
 mkdir -p "$build_dir/artifacts"
 for target in "${targets[@]}"; do

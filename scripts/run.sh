@@ -3,6 +3,7 @@
 # Without a display, it runs the window on a virtual one and saves a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[[ $# -eq 0 ]] || { echo "usage: scripts/run.sh   (takes no arguments)" >&2; exit 2; }
 scripts/install-deps.sh build
 scripts/build.sh build
 
@@ -11,14 +12,22 @@ if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
     exec "$program"
 fi
 
-echo "No display: showing the window on a virtual one for a few seconds."
+echo "No display: showing the window on a virtual one, for a screenshot."
 screenshot=$PWD/build/screenshot.png
-xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
-    openbox >/dev/null 2>&1 &
+# In an X session of its own; the screenshot is taken once the window is
+# shown, waited for as the tests wait, never for a guessed time.
+tests/support/x_session.sh bash -c '
+    source tests/support/wait_for.sh
     "$1" & program=$!
-    sleep 3
-    import -window root "$2"
+    shown() { xwininfo -name "Calcul de ZOLK" | grep -q "Map State: IsViewable"; }
+    status=0
+    if wait_for 30 "the window to show" shown; then
+        import -window root "$2" || status=1
+    else
+        status=1
+    fi
     kill "$program"
-    wait "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null
+    exit "$status"
 ' _ "$program" "$screenshot"
 echo "Screenshot: $screenshot"

@@ -40,9 +40,8 @@ release "$first" 022 UTC
 release "$second" 077 Pacific/Chatham
 
 mapfile -t artefacts < <(cd "$first/dist" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-# A check of nothing is no check: the five artefacts and their sums must be there.
-expected=5
-[[ ${#artefacts[@]} -ge $expected + 1 ]] || {
+# A check of nothing is no check: the four artefacts and their sums must be there.
+[[ ${#artefacts[@]} -ge 5 ]] || {
     echo "reproducible: only ${#artefacts[@]} files in $first/dist: ${artefacts[*]}" >&2
     exit 1
 }

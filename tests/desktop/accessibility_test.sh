@@ -4,7 +4,7 @@
 # screen reader itself, listening: what it would say is in its debug log.
 #   x_session.sh accessibility_test.sh PROGRAM
 # It runs on the display of tests/support/x_session.sh.
-set -uo pipefail
+set -uo pipefail # no -e: every check runs, and the session's processes end whatever failed
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 

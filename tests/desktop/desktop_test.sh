@@ -5,7 +5,7 @@
 # It runs on the display of tests/support/x_session.sh.
 # Nothing here sleeps for a guessed time: every step waits, up to a deadline,
 # for the state it needs to see, so a loaded machine only makes it slower.
-set -uo pipefail
+set -uo pipefail # no -e: every check runs and counts its failure; the last line gives the count
 program=$1
 artefacts=$2
 mkdir -p "$artefacts"

@@ -5,7 +5,7 @@
 #   x_session.sh COMMAND...
 # Nothing here sleeps for a guessed time: each step waits, up to a deadline,
 # for the state it needs, and says what it saw when the deadline passes.
-set -uo pipefail
+set -uo pipefail # no -e: the command's status is the script's, and the session ends after a failure too
 work=$(mktemp -d)
 cleanup() {
     kill "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null

@@ -2,7 +2,7 @@
 # screenshot.sh FILE: the session's output as it is now, as a PNG in FILE.
 # weston-screenshooter names its file after the time of day, in the current
 # folder: it runs in a folder of its own.
-set -uo pipefail
+set -uo pipefail # no -e: a failing screenshooter is reported below with what it printed
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 (cd "$folder" && weston-screenshooter) >"$folder/log" 2>&1

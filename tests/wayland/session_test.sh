@@ -7,7 +7,7 @@
 # MODE native and scale run the program with no X display at all; xwayland
 # runs it with the session's DISPLAY, then checks that a QT_QPA_PLATFORM of
 # the user's own still wins.
-set -uo pipefail
+set -uo pipefail # no -e: every check runs and counts its failure, and the session ends whatever failed
 mode=$1
 program=$2
 artefacts=$3

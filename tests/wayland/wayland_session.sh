@@ -12,7 +12,7 @@
 # --debug for weston-screenshooter).
 # Nothing here sleeps for a guessed time: each step waits, up to a deadline,
 # for the state it needs, and says what it saw when the deadline passes.
-set -uo pipefail
+set -uo pipefail # no -e: the command's status is the script's, and the session ends after a failure too
 xwayland=false
 scale=1
 while [[ ${1:-} == --* ]]; do

@@ -5,7 +5,7 @@
 # With DPI, the screen's density is DPI dots per inch for the run, instead of
 # 96. With ZOLK_SHOTS_DIR, a picture of the screen is taken at each moment
 # the driver names ("shot NAME" -> DIR/NAME.png, or DIR/dpiDPI/NAME.png).
-set -uo pipefail
+set -uo pipefail # no -e: the driver's status, through the pipe, is the test's
 here=$(dirname "$0")
 program=$1 driver=$2 dpi=${3:-} shots=${ZOLK_SHOTS_DIR:-}
 

@@ -10,7 +10,7 @@
 # Runs in an X session of its own (tests/support/x_session.sh) with
 # WINEPREFIX set. Every wait polls the state it needs, up to a deadline, and
 # says what it saw.
-set -uo pipefail
+set -uo pipefail # no -e: every check runs and counts its failure; the last line gives the count
 installer=$1 version=$2
 
 passes=0 failures=0

@@ -2,7 +2,7 @@
 # Windows tests that make real windows in their own process, under Wine in an
 # X session of their own.
 #   window_test.sh WINE TEST.exe [GTEST OPTIONS...]
-set -uo pipefail
+set -uo pipefail # no -e: the test's status is the script's, and Wine ends after a failure too
 here=$(dirname "$0")
 run() {
     # Wine processes left behind end before the X session does.
