@@ -10,6 +10,7 @@ technology would, and checks that:
 Prints one line a check and ends with 'N passed, N failed'.
 """
 import os
+import re
 import sys
 import time
 
@@ -50,11 +51,24 @@ def wait_for(describe, probe):
     return None
 
 
-def spoken(phrase):
-    """The line Orca said that holds phrase, if it has said one yet."""
+def utterances():
+    """What Orca has said so far, one text an utterance, from its debug log lines
+    "... SPEECH OUTPUT: 'TEXT'", which a "{...}" may follow."""
     with open(os.environ["ZOLK_ORCA_LOG"], encoding="utf-8", errors="replace") as log:
-        said = [line for line in log if "SPEECH OUTPUT:" in line]
-    return next((line for line in said if phrase in line), None)
+        return [match.group(1) for line in log
+                if (match := re.search(r"SPEECH OUTPUT: '(.*)'(?:\s*\{.*\})?\s*$", line))]
+
+
+def spoken(phrase):
+    """What Orca said that holds phrase, if it has said it yet: in one utterance,
+    or in a few in a row, as Orca 48 says a role ("notification") and the text
+    apart where Orca 43 says them in one."""
+    said = utterances()
+    for start in range(len(said)):
+        joined = " ".join(said[start:start + 3])
+        if phrase in joined:
+            return joined
+    return None
 
 
 def last_spoken():
