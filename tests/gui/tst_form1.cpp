@@ -54,7 +54,7 @@ private slots:
     void hostileInput();
     void enterAndEscapeDoNothing();
     void longRunShowsProgressAndCancels();
-    void billionPassesCancelThenAnswerRight();
+    void longDecimalRunCancelsThenAnswersRight();
     void inputIsBlockedWhileFinding();
     void closingMidRunEndsPromptly();
     void anotherWindowStartsAfresh();
@@ -634,19 +634,19 @@ void TestForm1::longRunShowsProgressAndCancels()
     answersAQuickPair(QStringLiteral("alt+t"));
 }
 
-void TestForm1::billionPassesCancelThenAnswerRight()
+void TestForm1::longDecimalRunCancelsThenAnswersRight()
 {
-    // 10^9 subtractions of 0.5, on the decimal path: far longer than the
-    // progress dialog's delay.
+    // 10^14 subtractions of 0.5, on the decimal path: hours, far longer than
+    // the progress dialog's delay on the fastest machine.
     type("a", QStringLiteral("0.5"));
-    type("b", QStringLiteral("500000000.5"));
+    type("b", QStringLiteral("50000000000000.5"));
     startPress(QStringLiteral("click"));
     QProgressDialog* dialog = shownProgressDialog();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
     QCOMPARE(field("a")->text(), "0.5");
-    QCOMPARE(field("b")->text(), "500000000.5");
+    QCOMPARE(field("b")->text(), "50000000000000.5");
     QCOMPARE(field("r")->text(), "Résultat");
     QVERIFY(!failureMessage());
     answersAQuickPair(QStringLiteral("click"));

@@ -305,7 +305,18 @@ def on_xwayland(app, a, b):
     if bar and dialogs:
         screenshot("xwayland-progress.png")
         dialog = x_geometry(dialogs[0])[0]
-        check(dialog[1] >= top + height, "the progress window lies below Form1",
+        dialog_hints = x11("xprop", "-id", dialogs[0], "WM_NORMAL_HINTS", "WM_TRANSIENT_FOR")
+        # The program asks for the place below Form1 and marks the window as
+        # Form1's own. Weston's window manager then places a child window
+        # itself, over the middle of its parent, whatever was asked: what it
+        # must still leave free is Form1's title bar, to drag Form1 by.
+        dialog_asked = re.search(r"user specified location: (-?\d+), (-?\d+)", dialog_hints)
+        check(dialog_asked and int(dialog_asked.group(2)) >= asked_y + height,
+              "the program asks for the progress window below Form1", (dialog_hints, asked_y + height))
+        owner = re.search(r"WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-fA-F]+)", dialog_hints)
+        check(owner and int(owner.group(1), 16) == int(window), "the progress window is Form1's own",
+              (dialog_hints, window))
+        check(dialog[1] >= top, "the progress window leaves Form1's title bar free",
               ((left, top, width, height), dialog))
         a11y.find(app, a11y.named(pyatspi.ROLE_PUSH_BUTTON, "Annuler")).queryAction().doAction(0)
         check(run_ends(app), "Annuler stops the run")
