@@ -2,12 +2,17 @@
 
 #include "fixedsizeguard.h"
 #include "layout.h"
+#include "qtext.h"
+#include "zolk_product.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -59,11 +64,10 @@ void choosePlatform()
 
 void setUpApplication(QApplication& application)
 {
-    QApplication::setApplicationName(QStringLiteral("calcul-de-zolk"));
-    QApplication::setApplicationDisplayName(
-        QString::fromUtf8(zolk::form::kWindowTitle.data(), static_cast<qsizetype>(zolk::form::kWindowTitle.size())));
-    QApplication::setApplicationVersion(QStringLiteral(ZOLK_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral(ZOLK_APP_ID));
+    QApplication::setApplicationName(toQString(zolk::product::kExecutableName));
+    QApplication::setApplicationDisplayName(toQString(zolk::form::kWindowTitle));
+    QApplication::setApplicationVersion(toQString(zolk::product::kVersion));
+    QApplication::setDesktopFileName(toQString(zolk::product::kAppId));
     QApplication::setWindowIcon(programIcon());
 
     const QLocale french(QLocale::French, QLocale::France);
@@ -79,6 +83,11 @@ void setUpApplication(QApplication& application)
 
 QtArguments::QtArguments(int programArgc, char* programArgv[])
 {
-    static char fallbackName[] = "calcul-de-zolk"; // a program may be started with no arguments at all
-    argv[0] = programArgc > 0 && programArgv[0] ? programArgv[0] : fallbackName;
+    // A program may be started with no arguments at all.
+    static auto fallbackName = [] {
+        std::array<char, zolk::product::kExecutableName.size() + 1> name {};
+        std::ranges::copy(zolk::product::kExecutableName, name.begin());
+        return name;
+    }();
+    argv[0] = programArgc > 0 && programArgv[0] ? programArgv[0] : fallbackName.data();
 }

@@ -3,6 +3,8 @@
 // and their places on a grid of twips (1440 to the inch).
 #pragma once
 
+#include "zolk_product.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -11,7 +13,7 @@
 namespace zolk::form {
 
 inline constexpr std::string_view kWindowName = "Form1";
-inline constexpr std::string_view kWindowTitle = "Calcul de ZOLK";
+inline constexpr std::string_view kWindowTitle = product::kDisplayName; // from cmake/ZolkFacts.cmake
 
 enum class ControlKind : std::uint8_t {
     TextField, // single line, editable, no length limit
