@@ -4,7 +4,8 @@
 # other, and checks that both give byte-identical artefacts and SHA256SUMS.
 # On a difference, diffoscope shows what differs.
 #   scripts/test-reproducible.sh [WORK_DIR]   (default build-reproducible/; both clones go there)
-# Uncommitted changes are not in the clones: commit before testing them.
+# Uncommitted changes are not in the clones: commit before testing them. In
+# an unpacked source tarball, which has no .git, the two copies are of the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: scripts/test-reproducible.sh [WORK_DIR]"; }
@@ -16,14 +17,19 @@ esac
 work=${1:-build-reproducible}
 
 scripts/install-deps.sh test
-[[ -d .git ]] || { echo "reproducible: needs a git clone, to clone the last commit twice" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 first=$work/a/calcul-de-zolk
 second=$work/second-clone/at/a/longer/path/calcul-de-zolk
 for clone in "$first" "$second"; do
-    git clone --quiet --no-hardlinks . "$clone"
+    if [[ -d .git ]]; then
+        git clone --quiet --no-hardlinks . "$clone"
+    else
+        # An unpacked source tarball: the tree as it is, less the build folders and dist/.
+        mkdir -p "$clone"
+        tar -c --exclude='./build*' --exclude=./dist --exclude=./.cache -f - . | tar -x -C "$clone" -f -
+    fi
 done
 
 # release CLONE UMASK TZ
