@@ -369,13 +369,19 @@ void checkStart(Program& program, Report& report)
     const auto buttonStyle = static_cast<DWORD>(GetWindowLongPtrW(program.trouver(), GWL_STYLE)) & BS_TYPEMASK;
     report.check(buttonStyle == BS_PUSHBUTTON, "Trouver is not a default button", std::to_string(buttonStyle));
 
+    // Wine may hand on the window manager's first idea of the frame before
+    // the window's own place: the place is awaited, not read once.
     RECT frame {};
-    GetWindowRect(form, &frame);
     RECT work {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const LONG offCentre = (frame.left - work.left) - (work.right - frame.right);
-    report.check(offCentre >= -1 && offCentre <= 1, "centred on the work area",
-                 std::to_string(frame.left) + ".." + std::to_string(frame.right));
+    const auto centred = [&] {
+        GetWindowRect(form, &frame);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const LONG offCentre = (frame.left - work.left) - (work.right - frame.right);
+        return offCentre >= -1 && offCentre <= 1;
+    };
+    report.check(waitFor(centred), "centred on the work area",
+                 std::to_string(frame.left) + ".." + std::to_string(frame.right) + " in " + std::to_string(work.left)
+                     + ".." + std::to_string(work.right));
     RECT client {};
     GetClientRect(form, &client);
     report.check(width(client) >= MulDiv(3960, static_cast<int>(GetDpiForWindow(form)), 1440),

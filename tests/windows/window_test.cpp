@@ -5,6 +5,7 @@
 // as the window is real.
 #include "form1window.h"
 #include "messages.h"
+#include "scriptedrun.h"
 #include "text.h"
 
 #include <ole2.h>
@@ -31,51 +32,13 @@ namespace {
 
 constexpr auto kDeadline = 10s;
 
-// What the test does to the run of a press.
-struct Script {
-    std::optional<double> fraction;
-    std::function<void()> done;
-    bool stopped = false;
-};
-
-// A run with the outcome the real action gives, which ends when the test
-// says so, and reports the fraction the test sets.
-class ScriptedRun final : public form::PressRun
-{
-public:
-    ScriptedRun(Script& script, const std::string& textA, const std::string& textB)
-        : m_script(script)
-        , m_outcome(runFindAction(textA, textB, {}, nullptr, 100'000))
-    { }
-
-    void stop() noexcept override
-    {
-        m_script.stopped = true;
-        m_script.done(); // as a real run does once it has stopped
-    }
-    FindOutcome finish() override
-    {
-        return m_script.stopped ? FindOutcome { FindStatus::Stopped, {}, 0, ValueOrigin::None } : m_outcome;
-    }
-    std::optional<double> fractionDone() const noexcept override { return m_script.fraction; }
-
-private:
-    Script& m_script;
-    FindOutcome m_outcome;
-};
-
 // The window's thread, with the window's own message loop.
 class WindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_form = std::make_unique<Form1Window>(GetModuleHandleW(nullptr),
-                                               [this](std::string a, std::string b, std::function<void()> done) {
-                                                   m_script = {};
-                                                   m_script.done = std::move(done);
-                                                   return std::make_unique<ScriptedRun>(m_script, a, b);
-                                               });
+        m_form = std::make_unique<Form1Window>(GetModuleHandleW(nullptr), testsupport::ScriptedRun::starter(m_script));
         m_form->show(SW_SHOWNORMAL);
         ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(m_form->handle()) != FALSE; })) << "Form1 never showed";
     }
@@ -152,7 +115,7 @@ protected:
         return search.found;
     }
 
-    Script m_script;
+    testsupport::RunScript m_script;
     std::unique_ptr<Form1Window> m_form;
 };
 

@@ -1,4 +1,5 @@
 #include "press.h"
+#include "scriptedrun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,36 +12,6 @@ using namespace zolk::form;
 using namespace std::chrono_literals;
 
 namespace {
-
-// What the test does to a press, and what its fake run reports.
-struct Script {
-    std::chrono::steady_clock::time_point now;
-    std::optional<double> fraction;
-    std::function<void()> done;
-    bool stopped = false;
-};
-
-// A run that ends only when the script says so, with the outcome the real
-// action gives, and reports the fraction the script sets.
-class ScriptedRun final : public PressRun
-{
-public:
-    ScriptedRun(Script& script, std::string textA, std::string textB)
-        : m_script(script)
-        , m_outcome(runFindAction(textA, textB, {}, nullptr, 100'000))
-    { }
-
-    void stop() noexcept override { m_script.stopped = true; }
-    FindOutcome finish() override
-    {
-        return m_script.stopped ? FindOutcome { FindStatus::Stopped, {}, 0, ValueOrigin::None } : m_outcome;
-    }
-    std::optional<double> fractionDone() const noexcept override { return m_script.fraction; }
-
-private:
-    Script& m_script;
-    FindOutcome m_outcome;
-};
 
 std::string fieldName(ControlIndex field)
 {
@@ -89,7 +60,8 @@ struct PressRow {
     const char* b;
     // Space-separated steps: press, done (the run ends and its notice
     // arrives), tick, at=MS (the clock, from the first press), fraction=F,
-    // cancel, close, dismiss (the message), shown (the window's first show).
+    // cancel (the run stops and posts its notice), delivered (the notice
+    // arrives), close, dismiss (the message), shown (the window's first show).
     const char* steps;
     // What the window was asked, entries joined by " | ".
     const char* expected;
@@ -105,17 +77,12 @@ std::string join(const std::vector<std::string>& entries)
 
 std::string play(const PressRow& row)
 {
-    Script script { std::chrono::steady_clock::time_point {} + 1h, std::nullopt, {}, false };
-    const auto t0 = script.now;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point t0 = Clock::time_point {} + 1h;
+    Clock::time_point now = t0;
+    testsupport::RunScript script;
     RecordingView view(row.a, row.b);
-    Press press(
-        view,
-        [&script](std::string textA, std::string textB, std::function<void()> done) {
-            script.done = std::move(done);
-            script.stopped = false;
-            return std::make_unique<ScriptedRun>(script, std::move(textA), std::move(textB));
-        },
-        [&script] { return script.now; });
+    Press press(view, testsupport::ScriptedRun::starter(script), [&now] { return now; });
     std::istringstream steps(row.steps);
     for (std::string step; steps >> step;) {
         if (step == "press")
@@ -123,10 +90,12 @@ std::string play(const PressRow& row)
         else if (step == "done") {
             script.done();
             press.runDone();
-        } else if (step == "tick")
+        } else if (step == "delivered")
+            press.runDone();
+        else if (step == "tick")
             press.tick();
         else if (step.starts_with("at="))
-            script.now = t0 + std::chrono::milliseconds(std::stoi(step.substr(3)));
+            now = t0 + std::chrono::milliseconds(std::stoi(step.substr(3)));
         else if (step.starts_with("fraction="))
             script.fraction = std::stod(step.substr(9));
         else if (step == "cancel")
@@ -178,16 +147,17 @@ TEST(Press, tellsTheWindowWhatToShow)
         { "an estimate that keeps saying soon is trusted only so long", "1", "1000000",
           "press fraction=0.95 at=500 tick at=900 tick at=1000 tick",
           "busy | tick in 500 | tick in 100 | tick in 100 | progress shown | progress 950 95\u00a0% | tick in 100" },
-        { "cancel before the progress shows", "1", "1000000", "press cancel done",
+        { "cancel before the progress shows", "1", "1000000", "press cancel delivered",
           "busy | tick in 500 | posted | no tick | idle" },
-        { "cancel from the progress window", "1", "1000000", "press at=500 tick cancel done",
+        { "cancel from the progress window", "1", "1000000", "press at=500 tick cancel delivered",
           "busy | tick in 500 | progress shown | progress unknown | tick in 100 | posted | no tick | progress hidden "
           "| idle" },
         { "close mid-run", "1", "1000000", "press at=500 tick close",
-          "busy | tick in 500 | progress shown | progress unknown | tick in 100 | no tick | progress hidden | idle" },
+          "busy | tick in 500 | progress shown | progress unknown | tick in 100 | posted | no tick | progress hidden "
+          "| idle" },
         { "close when idle", "12", "18", "close", "" },
         { "a second press waits its own delay", "1", "1000000",
-          "press at=500 tick cancel done at=2000 press at=2400 tick at=2500 tick",
+          "press at=500 tick cancel delivered at=2000 press at=2400 tick at=2500 tick",
           "busy | tick in 500 | progress shown | progress unknown | tick in 100 | posted | no tick | progress hidden "
           "| idle | busy | tick in 500 | tick in 100 | progress shown | progress unknown | tick in 100" },
         { "a late notice after the end changes nothing", "12", "18", "press done tick",
