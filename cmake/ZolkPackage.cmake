@@ -18,50 +18,21 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/ZolkCPackNormalize.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/ZolkCPackProject.cmake)
 
 if(WIN32)
-    # The installer is a 64-bit program: makensis makes 32-bit ones unless
-    # told, and 64-bit Windows needs no 32-bit layer for it.
+    # A 64-bit NSIS installer (its script sets makensis's target) and a portable zip.
     set(CPACK_GENERATOR NSIS ZIP)
     set(CPACK_PACKAGE_FILE_NAME ${ZOLK_EXECUTABLE_NAME}-${PROJECT_VERSION}-win64)
-    set(CPACK_PACKAGE_INSTALL_DIRECTORY "${ZOLK_DISPLAY_NAME}")
-    set(CPACK_PACKAGE_EXECUTABLES ${ZOLK_EXECUTABLE_NAME} "${ZOLK_DISPLAY_NAME}") # the Start-menu shortcut
-    # The installer's version record, so that its Properties are not empty.
-    # Double quotes do not survive CPackConfig.cmake: NSIS quotes with backticks here.
-    string(JOIN "\n" CPACK_NSIS_DEFINES
-        "Target amd64-unicode"
-        "VIProductVersion ${PROJECT_VERSION}"
-        "VIFileVersion ${PROJECT_VERSION}"
-        "VIAddVersionKey /LANG=1036 ProductName `${ZOLK_DISPLAY_NAME}`"
-        "VIAddVersionKey /LANG=1036 ProductVersion ${PROJECT_VERSION}"
-        "VIAddVersionKey /LANG=1036 FileVersion ${PROJECT_VERSION}"
-        "VIAddVersionKey /LANG=1036 FileDescription `Installation de ${ZOLK_DISPLAY_NAME}`"
-        "VIAddVersionKey /LANG=1036 CompanyName `${ZOLK_VENDOR}`"
-        "VIAddVersionKey /LANG=1036 LegalCopyright `${ZOLK_COPYRIGHT}`"
-        "VIAddVersionKey /LANG=1036 OriginalFilename ${ZOLK_EXECUTABLE_NAME}-${PROJECT_VERSION}-win64.exe"
-        # Our name, not the build tool's, at the foot of each page
-        # (CPACK_NSIS_BRANDING_TEXT adds /TRIM, which makensis refuses off Windows).
-        "BrandingText `${ZOLK_DISPLAY_NAME} ${PROJECT_VERSION}`"
-        # No file times in the installer's data: the same installer whenever it is made.
-        "SetDateSave off"
-        # The uninstaller, written into the installer, and then the installer
-        # itself are signed as they are made (scripts/sign-windows.sh).
-        "!uninstfinalize `'${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh' '%1'`"
-        "!finalize `'${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh' '%1'`")
-    set(CPACK_NSIS_MUI_FINISHPAGE_RUN ${ZOLK_EXECUTABLE_NAME}.exe)
-    # CPackConfig.cmake is read as CMake code again: each backslash is written twice.
-    set(uninstallKey "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\${ZOLK_DISPLAY_NAME}")
-    string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
-        "WriteRegStr SHCTX `${uninstallKey}` InstallLocation `$INSTDIR`"
-        "SectionGetSize 0 $0"
-        "WriteRegDWORD SHCTX `${uninstallKey}` EstimatedSize $0"
-        # cpack writes these two as texts; Windows reads DWORDs.
-        "WriteRegDWORD SHCTX `${uninstallKey}` NoModify 1"
-        "WriteRegDWORD SHCTX `${uninstallKey}` NoRepair 1")
-    # Nothing of ours left in the registry: the key cpack writes under the
-    # vendor's name goes, and the vendor's too when nothing else is in it.
-    string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-        "DeleteRegKey SHCTX `Software\\\\${ZOLK_VENDOR}\\\\${ZOLK_DISPLAY_NAME}`"
-        "DeleteRegKey /ifempty SHCTX `Software\\\\${ZOLK_VENDOR}`")
-    # The program is signed in the staging folder, before it is packed (ZolkCPackNormalize.cmake).
+    # Our own installer script, cmake/nsis/NSIS.template.in, which cpack
+    # fills in with these facts and the staged files: French or English, for
+    # all users or for oneself, one top-level Start-menu shortcut.
+    set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)
+    set(CPACK_ZOLK_DISPLAY_NAME "${ZOLK_DISPLAY_NAME}")
+    set(CPACK_ZOLK_EXECUTABLE ${ZOLK_EXECUTABLE_NAME})
+    set(CPACK_ZOLK_COPYRIGHT "${ZOLK_COPYRIGHT}")
+    set(CPACK_ZOLK_URL "${ZOLK_URL}")
+    set(CPACK_ZOLK_CONTACT_EMAIL "${ZOLK_CONTACT_EMAIL}")
+    set(CPACK_ZOLK_ICON ${ZOLK_ICON_DIR}/zolk.ico)
+    # The program is signed in the staging folder, before it is packed
+    # (ZolkCPackNormalize.cmake), and makensis signs the uninstaller and the installer.
     set(CPACK_ZOLK_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh)
     # The notices of what the program links in, and our licence, next to it.
     include(${CMAKE_CURRENT_LIST_DIR}/ZolkNotices.cmake)
@@ -69,18 +40,6 @@ if(WIN32)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
     # CMake writes the script in UTF-8; without a byte-order mark makensis would read it in the host's code page.
     set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -INPUTCHARSET UTF8)
-    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-    set(CPACK_NSIS_PACKAGE_NAME "${ZOLK_DISPLAY_NAME}")
-    set(CPACK_NSIS_DISPLAY_NAME "${ZOLK_DISPLAY_NAME}")
-    set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-    set(CPACK_NSIS_INSTALLED_ICON_NAME ${ZOLK_EXECUTABLE_NAME}.exe) # the icon Apps & features shows
-    set(CPACK_NSIS_MUI_ICON ${ZOLK_ICON_DIR}/zolk.ico)
-    set(CPACK_NSIS_MUI_UNIICON ${ZOLK_ICON_DIR}/zolk.ico)
-    set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-    set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-    set(CPACK_NSIS_URL_INFO_ABOUT "${ZOLK_URL}")
-    set(CPACK_NSIS_CONTACT "${ZOLK_CONTACT_EMAIL}")
     include(CPack)
     return()
 endif()
