@@ -143,23 +143,30 @@ template<std::vector<Pair> (*Inputs)()> void floorOnly(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(passes));
 }
 
-// b -= a while b > a, on the numbers of sameSide: each subtraction waits for
-// the one before. `a` comes through an empty barrier, so the compiler cannot
-// fold it into an immediate, and `b` through another every pass, so that the
-// loop is neither vectorised nor replaced by a division.
+// b -= a while b > a: each subtraction waits for the one before. `a` comes
+// through an empty barrier, so the compiler cannot fold it into an immediate,
+// and `b` through another every pass, so that the loop is neither vectorised
+// nor replaced by a division.
+std::uint64_t subtractionChain(std::uint64_t a, std::uint64_t b)
+{
+    asm volatile("" : "+r"(a));
+    std::uint64_t passes = 0;
+    for (; b > a; ++passes) {
+        b -= a;
+        asm volatile("" : "+r"(b));
+    }
+    benchmark::DoNotOptimize(b);
+    return passes;
+}
+
+// The chain on the numbers of sameSide, 1 and 10^8.
 void limitSameSide(benchmark::State& state)
 {
     std::uint64_t passes = 0;
-    for (auto _ : state) {
-        std::uint64_t a = 1;
-        std::uint64_t b = 100'000'000;
-        asm volatile("" : "+r"(a));
-        for (; b > a; ++passes) {
-            b -= a;
-            asm volatile("" : "+r"(b));
-        }
-        benchmark::DoNotOptimize(b);
-    }
+    // KeepRunning rather than a range-for, whose unused variable the static
+    // analyser takes for a dead store here.
+    while (state.KeepRunning())
+        passes += subtractionChain(1, 100'000'000);
     state.SetItemsProcessed(static_cast<std::int64_t>(passes));
 }
 

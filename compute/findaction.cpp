@@ -180,7 +180,8 @@ struct Operand {
     bool replaced = false;
 };
 
-// What the passes on numbers did, the last of them first.
+// What a pass on numbers did, or why none was made; a run of passes ends with
+// the result of its last.
 enum class PassResult : std::uint8_t {
     Met, // no pass: the readings are equal
     Passed, // the greater took the difference, and the loop goes on
