@@ -108,7 +108,7 @@ bool isNumberWithComma(std::string_view text)
     if (text.find(',') == std::string_view::npos)
         return false;
     std::string withPoint(text);
-    std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+    std::ranges::replace(withPoint, ',', '.');
     return static_cast<bool>(convertStrict(withPoint));
 }
 
@@ -117,7 +117,7 @@ std::string notANumber(std::string_view culprit)
     std::string detail = quotedText(culprit) + " n'est pas un nombre.";
     if (isNumberWithComma(culprit)) {
         std::string withPoint(culprit);
-        std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+        std::ranges::replace(withPoint, ',', '.');
         detail += "\nLe séparateur décimal est le point : écrivez " + quotedText(withPoint) + ".";
     }
     return detail;

@@ -179,8 +179,8 @@ int main(int argc, char* argv[])
             if (!qimage(image, art).save(QString::fromStdString(path), "PNG"))
                 throw std::runtime_error("cannot write " + path);
         }
-        const auto largest = std::max_element(art.images.begin(), art.images.end(),
-                                              [](const PixelImage& x, const PixelImage& y) { return x.size < y.size; });
+        const auto largest = std::ranges::max_element(
+            art.images, [](const PixelImage& x, const PixelImage& y) { return x.size < y.size; });
         writeFile(outputDir + "/icon.svg", svgFile(*largest, art));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "makeicon: %s\n", error.what());

@@ -17,7 +17,7 @@ PixelArt readPixelArt(std::istream& source)
 {
     PixelArt art;
     std::map<char, std::uint8_t> indexOf;
-    enum class Section { None, Palette, Image } section = Section::None;
+    enum class Section : std::uint8_t { None, Palette, Image } section = Section::None;
     PixelImage* image = nullptr;
     int lineNumber = 0;
     for (std::string line; std::getline(source, line);) {

@@ -48,7 +48,7 @@ std::vector<HeaderExample> headerExamples(const std::string& header, const std::
         const auto arrow = line.find(" -> ");
         if (!inList)
             continue;
-        if (line.rfind("//   ", 0) != 0 || arrow == std::string::npos)
+        if (!line.starts_with("//   ") || arrow == std::string::npos)
             break;
         examples.push_back({ unquoted(trimmed(line.substr(2, arrow - 2))), unquoted(trimmed(line.substr(arrow + 4))) });
     }

@@ -150,7 +150,7 @@ TEST(ReadLeadingNumber, roundsLongDecimalsCorrectly)
     std::mt19937_64 random(42);
     for (int i = 0; i < 2000; ++i) {
         std::string text(1 + random() % 1200, '0');
-        std::generate(text.begin(), text.end(), [&] { return static_cast<char>('0' + random() % 10); });
+        std::ranges::generate(text, [&] { return static_cast<char>('0' + random() % 10); });
         text.insert(random() % text.size(), ".");
         if (random() % 2 == 0)
             text += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
@@ -240,7 +240,7 @@ TEST(ConvertStrict, agreesWithTheReadingWheneverItSucceeds)
     int accepted = 0;
     for (int i = 0; i < 200000; ++i) {
         std::string text(random() % 10, ' ');
-        std::generate(text.begin(), text.end(), [&] { return alphabet[random() % alphabet.size()]; });
+        std::ranges::generate(text, [&] { return alphabet[random() % alphabet.size()]; });
         const Conversion conversion = convertStrict(text);
         if (!conversion)
             continue;

@@ -75,8 +75,8 @@ TEST(FindRun, knowsItsLengthOnceUnderWay)
     while (!(fraction = run.fractionDone()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_TRUE(fraction) << "the run gave no estimate within a minute";
-    EXPECT_GE(*fraction, 0.0);
-    EXPECT_LT(*fraction, 1.0);
+    EXPECT_GE(fraction.value(), 0.0);
+    EXPECT_LT(fraction.value(), 1.0);
     run.stop();
     EXPECT_EQ(run.finish().status, FindStatus::Stopped);
 }

@@ -105,9 +105,9 @@ TEST(PressOutcome, failuresExplainAndPointAtTheField)
 TEST(PressOutcome, outcomesNoTextReachesStillExplain)
 {
     const struct {
-        FindOutcome outcome;
-        const char* headline;
-        const char* detail;
+        FindOutcome outcome {};
+        const char* headline = nullptr;
+        const char* detail = nullptr;
     } rows[] = {
         { { FindStatus::OutOfMemory, {}, 10, ValueOrigin::None },
           "Mémoire insuffisante",
@@ -174,8 +174,11 @@ TEST(QuotedText, isolatesOnlyWhatCouldTurnTheSentence)
         { "Arabic among digits", "12مرحبا", "12مرحبا" },
         { "Arabic presentation form", "\uFEFB", "\uFEFB" },
         { "right-to-left mark", "12\u200F", "12\u200F" },
+        // Unterminated on purpose: what a user may type.
+        // NOLINTBEGIN(misc-misleading-bidirectional)
         { "right-to-left override", "\u202E12", "\u202E12" },
         { "left-to-right isolate", "\u2066ab", "\u2066ab" },
+        // NOLINTEND(misc-misleading-bidirectional)
         { "Phoenician, past the BMP", "\U00010900", "\U00010900" },
     };
     for (const auto& row : rows)

@@ -15,11 +15,11 @@ constexpr PixelRect kWorkArea { 0, 40, 1920, 1040 };
 constexpr PixelSize kDialog { 400, 120 };
 
 struct PlaceRow {
-    const char* name;
-    PixelRect window;
-    int dpi;
-    int left;
-    int top;
+    const char* name = nullptr;
+    PixelRect window {};
+    int dpi = 0;
+    int left = 0;
+    int top = 0;
 };
 
 TEST(ProgressWindowPlace, belowTheWindowKeptOnScreen)

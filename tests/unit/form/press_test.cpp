@@ -22,8 +22,8 @@ std::string fieldName(ControlIndex field)
 class RecordingView final : public PressView
 {
 public:
-    RecordingView(std::string textA, std::string textB)
-        : m_texts { std::move(textA), std::move(textB) }
+    RecordingView(const std::string& textA, const std::string& textB)
+        : m_texts { textA, textB }
     { }
 
     std::vector<std::string> log;
