@@ -59,12 +59,13 @@ done
 suite=$1
 shift
 phases=("$@")
+known=$(scripts/test.sh --list)
 for phase in "${phases[@]}"; do
     [[ $phase != debian13 ]] || { echo "test-in-debian: no debian13 phase inside the chroot" >&2; exit 2; }
-    scripts/test.sh --list | grep -qxF -- "$phase" || { echo "test-in-debian: unknown phase $phase" >&2; exit 2; }
+    grep -qxF -- "$phase" <<<"$known" || { echo "test-in-debian: unknown phase $phase" >&2; exit 2; }
 done
 if [[ ${#phases[@]} -eq 0 && -z $deb ]]; then
-    mapfile -t phases < <(scripts/test.sh --list | grep -vxF debian13)
+    mapfile -t phases < <(grep -vxF debian13 <<<"$known")
 fi
 # The chroot starts empty: deps first, whatever was asked.
 if [[ ${#phases[@]} -gt 0 && ${phases[0]} != deps ]]; then
