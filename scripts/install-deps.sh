@@ -25,7 +25,7 @@ test_packages=(
     desktop-file-utils appstream lintian dpkg-dev fakeroot file
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 python3-pefile icoutils
     clang libclang-rt-dev clang-tidy clang-format cppcheck
-    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
+    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest locales
     weston xwayland qt6-wayland
     debootstrap
     diffoscope-minimal unzip devscripts osslsigncode openssl gnupg git

@@ -6,11 +6,11 @@
 # installed, on the uninstaller; the password shows nowhere in what the build
 # printed or logged; and the signed installer still installs, starts the
 # program and uninstalls (installer_test.sh).
-#   signing_test.sh BUILD_DIR VERSION
+#   signing_test.sh BUILD_DIR VERSION WINDOW_TEXTS.exe
 # Runs in an X session of its own (tests/support/x_session.sh) with
 # WINEPREFIX set.
 set -euo pipefail
-build_dir=$1 version=$2
+build_dir=$1 version=$2 window_texts=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -72,4 +72,4 @@ osslsigncode verify -CAfile "\$certificate" -in "\$folder/Uninstall.exe" | grep 
 osslsigncode verify -CAfile "\$certificate" -in "\$folder/calcul-de-zolk.exe" | grep -q "Signature verification: ok"
 EOF
 chmod +x "$work/check_installed.sh"
-ZOLK_CHECK_INSTALLED="$work/check_installed.sh" "$here/installer_test.sh" "$installer" "$version"
+ZOLK_CHECK_INSTALLED="$work/check_installed.sh" "$here/installer_test.sh" "$installer" "$version" "$window_texts"
