@@ -40,7 +40,7 @@ public:
     // The StartRun of a test: each press starts a fresh script.
     static form::StartRun starter(RunScript& script)
     {
-        return [&script](std::string textA, std::string textB, std::function<void()> done) {
+        return [&script](const std::string& textA, const std::string& textB, std::function<void()> done) {
             script = {};
             script.done = std::move(done);
             return std::make_unique<ScriptedRun>(script, textA, textB);
