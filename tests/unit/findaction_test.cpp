@@ -502,7 +502,7 @@ TEST(SignificandRun, givesWhatSubtractingGivesForAnyPair)
         const auto x = std::bit_cast<double>(random() >> 1);
         const double ratio
             = std::ldexp(5.0 + static_cast<double>(random() % 1000) / 100, static_cast<int>(random() % 38));
-        const double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x / ratio) ^ (random() % 1024));
+        const auto y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x / ratio) ^ (random() % 1024));
         if (std::isfinite(x) && y > 0 && y < x)
             passes += expectSameAsSubtracting(x, y, 1 + random() % 2000);
     }
