@@ -50,7 +50,7 @@ inline std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t step, 
 // The loop keeps each difference as the double the subtraction gives, not as
 // its 15-digit reading, so a shortcut must give the same doubles bit for bit;
 // exact decimal arithmetic would not. 1000000 less 0.1, 22 times over, holds
-// 999997.80000000098, which reads as 999997.800000001, not 999997.8.
+// 999997.8000000005, which reads as 999997.800000001, not 999997.8.
 //
 // Doubles from 2^p up to 2^(p+1) are the integers M from 2^52 up to 2^53, times
 // u = 2^(p-52). Take a minuend x = M·u and a subtrahend 0 < y < x, and write
@@ -68,8 +68,9 @@ inline std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t step, 
 // below x's binade, so c <= 2^52 and M >= 2^52 + 1 + c >= 2c + 1, while
 // 2y = (2q + 2f)·u < (2c + 1)·u, as 2f < 1 when c = q and 2f < 2 when c = q + 1.
 // - x reads greater than y. A reading moves a number by less than one part in
-//   10^14 and never reverses an order, so x > 2y reads greater than y, and the
-//   readings differ: the same side loses y again.
+//   10^14, or past the largest double to infinity, and never reverses an
+//   order, so x > 2y reads greater than y, and the readings differ: the same
+//   side loses y again.
 // - y reads positive, being a positive double, and c >= 1 changes x, so the
 //   pass neither subtracts nothing nor leaves x as it was.
 // Nothing else decides a pass, so the readings of x along the run are not
