@@ -25,6 +25,9 @@ phases=(
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
+)
+# Run only when named: the whole suite again in a chroot takes about an hour.
+extra_phases=(
     "debian13|every other phase in a fresh Debian 13 chroot, and the package built here installed and started there"
 )
 
@@ -93,9 +96,7 @@ phase_debian13() {
     rm -rf "$build_dir-debian"
     cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$(realpath -m "$build_dir-debian")" >/dev/null
     local others=() entry
-    for entry in "${phases[@]}"; do
-        [[ ${entry%%|*} == debian13 ]] || others+=("${entry%%|*}")
-    done
+    for entry in "${phases[@]}"; do others+=("${entry%%|*}"); done
     scripts/test-in-debian.sh --deb "$build_dir"-debian/calcul-de-zolk_*_amd64.deb trixie "${others[@]}"
 }
 
@@ -103,7 +104,11 @@ usage() {
     echo "usage: scripts/test.sh [PHASE...]   (all phases, in this order, when none is named)"
     local entry
     for entry in "${phases[@]}"; do
-        printf '  %-10s %s\n' "${entry%%|*}" "${entry#*|}"
+        printf '  %-12s %s\n' "${entry%%|*}" "${entry#*|}"
+    done
+    echo "run only when named:"
+    for entry in "${extra_phases[@]}"; do
+        printf '  %-12s %s\n' "${entry%%|*}" "${entry#*|}"
     done
 }
 
@@ -119,7 +124,7 @@ for argument in "$@"; do
         exit 0
         ;;
     --list)
-        for entry in "${phases[@]}"; do echo "${entry%%|*}"; done
+        for entry in "${phases[@]}" "${extra_phases[@]}"; do echo "${entry%%|*}"; done
         exit 0
         ;;
     *)
@@ -136,6 +141,9 @@ if [[ ${#selected[@]} -eq 0 ]]; then
     for entry in "${phases[@]}"; do selected+=("${entry%%|*}"); done
 fi
 
+# Ctrl+C ends the whole run: a phase cut short has not passed.
+trap 'echo "interrupted" >&2; exit 130' INT TERM
+
 passed=0
 failed=0
 summary=()
@@ -151,6 +159,7 @@ for phase in "${selected[@]}"; do
     )
     status=$?
     set -e
+    [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; exit 130; }
     took=$(duration $((SECONDS - start)))
     if [[ $status -eq 0 ]]; then
         passed=$((passed + 1))
