@@ -88,7 +88,7 @@ private: // NOLINT(readability-redundant-access-specifiers)
     void press(const QString& how);
     void startPress(const QString& how);
     QDialog* failureMessage() const { return m_form->findChild<QDialog*>(QStringLiteral("failureMessage")); }
-    static QLabel* line(const QDialog* box, const char* name);
+    static QLabel* messageLine(const QDialog* box, const char* name);
     void dismiss(QDialog* box);
     QProgressDialog* shownProgressDialog() const;
     void answersAQuickPair(const QString& how);
@@ -150,7 +150,7 @@ void TestForm1::dismiss(QDialog* box)
 }
 
 // The message's headline or detail.
-QLabel* TestForm1::line(const QDialog* box, const char* name)
+QLabel* TestForm1::messageLine(const QDialog* box, const char* name)
 {
     auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
     if (!label)
@@ -436,8 +436,8 @@ void TestForm1::failures()
     ZOLK_QTRY(QTRY_VERIFY(box->isVisible()));
     QCOMPARE(box->windowTitle(), "Calcul de ZOLK");
     QCOMPARE(QAccessible::queryAccessibleInterface(box)->role(), QAccessible::AlertMessage);
-    QCOMPARE(line(box, "headline")->text(), headline);
-    QLabel* info = line(box, "detail");
+    QCOMPARE(messageLine(box, "headline")->text(), headline);
+    QLabel* info = messageLine(box, "detail");
     QCOMPARE(info->textFormat(), Qt::PlainText);
     QVERIFY2(info->text().contains(detail), qPrintable(info->text()));
     // The direction isolates around a quoted text are shown, never spoken.
@@ -576,7 +576,7 @@ void TestForm1::hostileInput()
         QCOMPARE(field("r")->text(), r);
     } else {
         QVERIFY(box);
-        QCOMPARE(line(box, "headline")->text(), headline);
+        QCOMPARE(messageLine(box, "headline")->text(), headline);
         QCOMPARE(field("r")->text(), "avant");
         dismiss(box);
     }
@@ -718,7 +718,7 @@ void TestForm1::messageShowsTitleAndLinesWhole()
     ZOLK_QTRY(QTRY_VERIFY(box->isVisible()));
 
     // Each line of the explanation on one line of the box.
-    QLabel* info = line(box, "detail");
+    QLabel* info = messageLine(box, "detail");
     const QFontMetrics metrics(info->font());
     for (const QString& line : info->text().split(u'\n'))
         QVERIFY2(metrics.horizontalAdvance(line) <= info->contentsRect().width(),
