@@ -15,8 +15,8 @@ if [[ -d .git ]]; then
 else
     names=()
     for pattern in "${patterns[@]}"; do names+=(-o -name "$pattern"); done
-    # Build folders are build, build-*, and whatever holds a CMakeCache.txt.
-    files=$(find . \( -name 'build*' -o -name '.*' ! -name . \) -prune -o -type f \( "${names[@]:1}" \) -print \
+    # The build folders are build and build-* at the top; hidden ones are no sources.
+    files=$(find . \( -path './build*' -o -name '.*' ! -name . \) -prune -o -type f \( "${names[@]:1}" \) -print \
         | sed 's|^\./||' | sort)
 fi
 [[ -n $files ]] || { echo "cxx-files: no file matches ${patterns[*]}" >&2; exit 1; }

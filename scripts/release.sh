@@ -44,8 +44,9 @@ else
     epoch=$(cat resources/source-date)
     [[ $epoch =~ ^[0-9]+$ ]] || { echo "release: no git and no time in resources/source-date" >&2; exit 1; }
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
-    # The files of the tarball this tree came from: all but build folders and dist/.
-    find . -mindepth 1 \( -name 'build*' -o -name dist -o -name '.cache' \) -prune -o ! -type d -print |
+    # The files of the tarball this tree came from: all but the build folders,
+    # dist/ and caches at the top (scripts/build.sh is a source, not a build).
+    find . -mindepth 1 \( -path './build*' -o -path ./dist -o -path ./.cache \) -prune -o ! -type d -print |
         sed 's|^\./||' | LC_ALL=C sort >"$work/files"
     tar --create --file=- --no-recursion --verbatim-files-from --files-from="$work/files" \
         --transform="s|^|$name-$version/|" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
