@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace zolk::form {
 namespace {
@@ -102,24 +103,24 @@ bool setsRightToLeft(char32_t c) noexcept
         || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// With a comma in place of the point, would the text be a number?
-bool isNumberWithComma(std::string_view text)
+// The text with a point for each comma, when that makes it a number: what a
+// user who wrote a French decimal comma meant.
+std::optional<std::string> numberWithPoint(std::string_view text)
 {
     if (text.find(',') == std::string_view::npos)
-        return false;
+        return std::nullopt;
     std::string withPoint(text);
     std::ranges::replace(withPoint, ',', '.');
-    return static_cast<bool>(convertStrict(withPoint));
+    if (!convertStrict(withPoint))
+        return std::nullopt;
+    return withPoint;
 }
 
 std::string notANumber(std::string_view culprit)
 {
     std::string detail = quotedText(culprit) + " n'est pas un nombre.";
-    if (isNumberWithComma(culprit)) {
-        std::string withPoint(culprit);
-        std::ranges::replace(withPoint, ',', '.');
-        detail += "\nLe séparateur décimal est le point : écrivez " + quotedText(withPoint) + ".";
-    }
+    if (const std::optional<std::string> withPoint = numberWithPoint(culprit))
+        detail += "\nLe séparateur décimal est le point : écrivez " + quotedText(*withPoint) + ".";
     return detail;
 }
 
