@@ -327,9 +327,11 @@ void Form1::showResult(const form::NewResult& result)
     m_r->setText(text);
     m_r->setCursorPosition(0); // a long result shows its leading digits
     const int room = m_r->contentsRect().width() - m_r->textMargins().left() - m_r->textMargins().right();
-    // Measuring a megabyte of text would take long: past a screenful it cannot fit anyway.
-    const bool fits = text.size() < 1000 && m_r->fontMetrics().horizontalAdvance(text) <= room;
-    m_r->setToolTip(fits ? QString() : toQString(result.toolTip));
+    // The tip is the whole result but for the middle of a long one, which no
+    // field is wide enough to show anyway: measuring the tip tells, and never
+    // measures a megabyte.
+    const QString toolTip = toQString(result.toolTip);
+    m_r->setToolTip(m_r->fontMetrics().horizontalAdvance(toolTip) <= room ? QString() : toolTip);
     m_announcer->announce(toQString(result.announcement));
 }
 
