@@ -10,11 +10,22 @@ if(ZOLK_SANITIZE)
 endif()
 
 # Fuzzing instruments every target for coverage, and checks memory and
-# undefined behaviour on every input.
+# undefined behaviour on every input. A long campaign may trade some of that
+# for speed (ZOLK_FUZZ_FAST): without AddressSanitizer, which adds little on
+# code that allocates nothing a pass, and without tracing comparisons for the
+# mutator, which the seeds make up for; the two cost most of the time a run.
+option(ZOLK_FUZZ_FAST "Fuzz without AddressSanitizer and comparison tracing, for long campaigns" OFF)
 if(ZOLK_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "ZOLK_FUZZ needs clang: configure with CXX=clang++")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-    add_link_options(-fsanitize=address,undefined)
+    set(sanitizers address,undefined)
+    if(ZOLK_FUZZ_FAST)
+        set(sanitizers undefined)
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    if(ZOLK_FUZZ_FAST)
+        add_compile_options(-fno-sanitize-coverage=trace-cmp)
+    endif()
+    add_link_options(-fsanitize=${sanitizers})
 endif()

@@ -150,27 +150,51 @@ std::uint64_t subtractWhole(WholePair& pair, std::uint64_t limit) noexcept
     return passes;
 }
 
+// Where `passes` passes of the loop leave two positive whole numbers, each in
+// its own place. Counted with divisions, as countPasses counts them, and only
+// for a run stopped partway: the integer passes keep the pair larger first and
+// forget which working value is which.
+std::pair<std::uint64_t, std::uint64_t> wholeAfter(std::uint64_t first, std::uint64_t second,
+                                                   std::uint64_t passes) noexcept
+{
+    while (passes > 0 && first != second) {
+        std::uint64_t& larger = first > second ? first : second;
+        const std::uint64_t smaller = std::min(first, second);
+        // The larger loses the smaller while it stays the larger.
+        const std::uint64_t run = std::min(passes, (larger - 1) / smaller);
+        larger -= run * smaller;
+        passes -= run;
+    }
+    return { first, second };
+}
+
 // The loop on two positive numbers that render as plain digits, run on integers: the same
 // passes, the same subtractions, the same result. False when stopped.
 bool runWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::uint64_t y, PassCounter& passes) noexcept
 {
+    const std::uint64_t passesBefore = passes.count();
     WholePair pair { std::max(x, y), std::min(x, y) };
     bool estimated = false;
+    bool stopped = false;
     while (pair.larger != pair.smaller) {
-        if (!passes.add(subtractWhole(pair, passes.untilCheck())))
-            return false;
+        if (!passes.add(subtractWhole(pair, passes.untilCheck()))) {
+            stopped = true;
+            break;
+        }
         // A run long enough to show its progress learns how long it will be.
         if (!estimated && pair.larger != pair.smaller) {
             passes.expect(countPasses(pair.larger, pair.smaller));
             estimated = true;
         }
     }
+    const auto [endFirst, endSecond]
+        = stopped ? wholeAfter(x, y, passes.count() - passesBefore) : std::pair { pair.larger, pair.larger };
     // Values only shrink, so a changed number is a replaced working value.
-    if (pair.larger != x)
-        first = DynamicValue(static_cast<double>(pair.larger));
-    if (pair.larger != y)
-        second = DynamicValue(static_cast<double>(pair.larger));
-    return true;
+    if (endFirst != x)
+        first = DynamicValue(static_cast<double>(endFirst));
+    if (endSecond != y)
+        second = DynamicValue(static_cast<double>(endSecond));
+    return !stopped;
 }
 
 // A working value during a run of passes on numbers.
@@ -287,11 +311,16 @@ FindStatus statusOf(ConversionError error) noexcept
 FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop, FindProgress* progress,
                           std::uint64_t maxPasses) noexcept
 {
-    PassCounter passes(std::move(stop), progress, maxPasses);
-    try {
-        DynamicValue first(textA);
-        DynamicValue second(textB);
+    FindValues values { DynamicValue(textA), DynamicValue(textB) };
+    return continueFindAction(values, std::move(stop), progress, maxPasses);
+}
 
+FindOutcome continueFindAction(FindValues& values, std::stop_token stop, FindProgress* progress,
+                               std::uint64_t maxPasses) noexcept
+{
+    PassCounter passes(std::move(stop), progress, maxPasses);
+    auto& [first, second] = values;
+    try {
         while (first.reading() != second.reading()) {
             const auto wholeFirst = smallWholeNumber(first);
             const auto wholeSecond = smallWholeNumber(second);

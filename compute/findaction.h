@@ -2,6 +2,8 @@
 // subtraction, one subtraction per pass, comparing leniently read numbers.
 #pragma once
 
+#include "dynamicvalue.h"
+
 #include <atomic>
 #include <cstdint>
 #include <limits>
@@ -60,6 +62,21 @@ inline constexpr std::uint64_t kUnlimitedPasses = std::numeric_limits<std::uint6
 [[nodiscard]] FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop = {},
                                         FindProgress* progress = nullptr,
                                         std::uint64_t maxPasses = kUnlimitedPasses) noexcept;
+
+// The two working values of the loop: each a field's text until its first
+// replacement, a computed number from then on.
+struct FindValues {
+    DynamicValue first; // a's
+    DynamicValue second; // b's
+};
+
+// runFindAction on working values the caller holds. However the run ends, they
+// are left as it left them: a run stopped by its budget can be looked at
+// value by value, or taken up again by another call. Passes are counted from
+// zero on each call.
+[[nodiscard]] FindOutcome continueFindAction(FindValues& values, std::stop_token stop = {},
+                                             FindProgress* progress = nullptr,
+                                             std::uint64_t maxPasses = kUnlimitedPasses) noexcept;
 
 // The number of subtractions the loop makes on two positive whole numbers,
 // counted with divisions instead (saturating at the largest uint64_t).

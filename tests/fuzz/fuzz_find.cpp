@@ -1,25 +1,29 @@
 // Two fuzzed texts through the find action, with a budget of passes: it
 // returns a result or a failure and never crashes, and the plainly written
-// loop agrees with whatever it returns.
+// loop agrees with whatever it returns, down to the working values a stopped
+// run leaves.
 //
-// The first byte says how many of the following bytes make the text of a; the
-// rest is the text of b.
+// The first byte chooses the budget, the second says how many of the
+// following bytes make the text of a, and the rest is the text of b.
 #include "findaction.h"
 #include "fuzzcheck.h"
 #include "naivefind.h"
 #include "numbers.h"
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <numeric>
 
 using namespace zolk;
 
 namespace {
 
-// Passes each run may make. Enough for long runs of either kind, few enough
-// that the plain loop, which renders and reads every value on every pass,
-// checks every run that ends.
-constexpr std::uint64_t kBudget = 4096;
+// Passes a run may make, by the first byte. A wrong pass shows in the values
+// it leaves, so short budgets that stop inside runs find as much as long ones
+// that end; and the plain loop, which renders and reads both values on every
+// pass, costs a few of them where a long run would cost thousands.
+constexpr std::uint64_t kBudgets[] = { 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16, 20, 24, 32, 48, 64 };
 
 // A positive whole number below 1e15, or 0. Such numbers and every
 // difference of them read back exactly, so the loop must end on their gcd.
@@ -59,18 +63,20 @@ void checkFound(std::string_view textA, std::string_view textB, const FindOutcom
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const std::string_view rest = fuzz::asText(data + 1, size - 1);
-    const std::string_view textA = rest.substr(0, data[0]);
+    const std::uint64_t budget = kBudgets[data[0] % std::size(kBudgets)];
+    const std::string_view rest = fuzz::asText(data + 2, size - 2);
+    const std::string_view textA = rest.substr(0, data[1]);
     const std::string_view textB = rest.substr(textA.size());
 
+    FindValues values { DynamicValue(textA), DynamicValue(textB) };
     FindProgress progress;
-    const FindOutcome outcome = runFindAction(textA, textB, {}, &progress, kBudget);
+    const FindOutcome outcome = continueFindAction(values, {}, &progress, budget);
 
-    fuzz::require(outcome.passes <= kBudget, "the action keeps to its budget");
+    fuzz::require(outcome.passes <= budget, "the action keeps to its budget");
     fuzz::require(progress.passes.load() == outcome.passes, "the published progress is the final count");
-    fuzz::require((outcome.status == FindStatus::Stopped) == (outcome.passes == kBudget),
+    fuzz::require((outcome.status == FindStatus::Stopped) == (outcome.passes == budget),
                   "the action stops exactly when its budget runs out");
     fuzz::require(outcome.status != FindStatus::OutOfMemory, "short texts never run out of memory");
 
@@ -84,13 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           || outcome.status == FindStatus::TooManyDigits),
                   "a result or a failure on one value names it, and nothing else names one");
 
-    if (outcome.status != FindStatus::Stopped) {
-        // A failure ends the pass after the last one counted, so the plain loop may take one more.
-        const FindOutcome naive = testsupport::naiveFind(textA, textB, outcome.passes + 1);
-        fuzz::require(naive.status == outcome.status, "the plain loop ends the same way");
-        fuzz::require(naive.text == outcome.text, "the plain loop gives the same text");
-        fuzz::require(naive.passes == outcome.passes, "the plain loop makes as many passes");
-        fuzz::require(naive.origin == outcome.origin, "the plain loop blames the same value");
-    }
+    // A failure ends the pass after the last one counted, so the plain loop may take one more.
+    const std::uint64_t naiveBudget = outcome.status == FindStatus::Stopped ? budget : outcome.passes + 1;
+    const std::string disagreement
+        = testsupport::disagreement(outcome, values, testsupport::naiveRun(textA, textB, naiveBudget));
+    if (!disagreement.empty())
+        std::fprintf(stderr, "%s", disagreement.c_str());
+    fuzz::require(disagreement.empty(), "the plain loop ends the same way, with the same working values");
     return 0;
 }

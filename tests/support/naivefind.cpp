@@ -2,77 +2,146 @@
 
 #include "numbers.h"
 
-#include <string>
-#include <variant>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 
 namespace zolk::testsupport {
 namespace {
 
-using Value = std::variant<std::string, double>;
-
-std::string textOf(const Value& value)
+std::string textOf(const NaiveValue& value)
 {
     if (const double* number = std::get_if<double>(&value))
         return std::string(formatNumber(*number).view());
     return std::get<std::string>(value);
 }
 
-double readingOf(const Value& value)
+double readingOf(const NaiveValue& value)
 {
-    return readLeadingNumber(textOf(value)).value;
+    if (const double* number = std::get_if<double>(&value))
+        return readLeadingNumber(formatNumber(*number).view()).value;
+    return readLeadingNumber(std::get<std::string>(value)).value;
 }
 
-Conversion numberOf(const Value& value)
+Conversion numberOf(const NaiveValue& value)
 {
     if (const double* number = std::get_if<double>(&value))
         return { *number, ConversionError::None };
     return convertStrict(std::get<std::string>(value));
 }
 
-ValueOrigin originOf(const Value* value, const Value* first)
+ValueOrigin originOf(const NaiveValue* value, const NaiveValue* first)
 {
     if (std::holds_alternative<double>(*value))
         return ValueOrigin::Computed;
     return value == first ? ValueOrigin::TextOfA : ValueOrigin::TextOfB;
 }
 
+// Every digit a double needs to be told apart from its neighbours.
+std::string shortest(double number)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+    return { buffer, end };
+}
+
+bool sameValue(const DynamicValue& value, const NaiveValue& naive)
+{
+    if (const double* number = std::get_if<double>(&naive))
+        return value.holdsNumber()
+            && std::bit_cast<std::uint64_t>(value.conversion().value) == std::bit_cast<std::uint64_t>(*number);
+    return !value.holdsNumber() && value.textForm() == std::get<std::string>(naive);
+}
+
+// A working value as text "0.5" or as number 0.49999999999999994: a number
+// to the bit, so that two differ here exactly when they differ.
+std::string describe(const DynamicValue& value)
+{
+    if (value.holdsNumber())
+        return "number " + shortest(value.conversion().value);
+    return "text \"" + value.textForm() + '"';
+}
+
+std::string describe(const NaiveValue& value)
+{
+    if (const double* number = std::get_if<double>(&value))
+        return "number " + shortest(*number);
+    return "text \"" + std::get<std::string>(value) + '"';
+}
+
 } // namespace
 
-FindOutcome naiveFind(std::string_view textA, std::string_view textB, std::uint64_t maxPasses)
+NaiveRun naiveRun(std::string_view textA, std::string_view textB, std::uint64_t maxPasses)
 {
-    Value first = std::string(textA);
-    Value second = std::string(textB);
-    std::uint64_t passes = 0;
-    while (readingOf(second) != readingOf(first)) {
-        if (passes == maxPasses)
-            return { FindStatus::Stopped, {}, passes };
-        Value* minuend = &first;
-        Value* subtrahend = &second;
-        if (readingOf(second) > readingOf(first)) {
-            minuend = &second;
-            subtrahend = &first;
+    NaiveRun run { {}, std::string(textA), std::string(textB) };
+    auto& [outcome, first, second] = run;
+    for (std::uint64_t passes = 0;; ++passes) {
+        // As in the action, the budget is looked at after passes, never before
+        // the first, and a pass that spends it stops the run even where the
+        // values have just met.
+        if (passes > 0 && passes >= maxPasses) {
+            outcome = { FindStatus::Stopped, {}, passes };
+            return run;
         }
-        for (const Value* operand : { minuend, subtrahend }) {
+        // Each text is read once a pass, for every comparison the pass makes.
+        const double readingFirst = readingOf(first);
+        const double readingSecond = readingOf(second);
+        if (readingFirst == readingSecond) {
+            outcome = { FindStatus::Found, textOf(first), passes, originOf(&first, &first) };
+            return run;
+        }
+        const bool secondGreater = readingSecond > readingFirst;
+        NaiveValue* minuend = secondGreater ? &second : &first;
+        NaiveValue* subtrahend = secondGreater ? &first : &second;
+        for (const NaiveValue* operand : { minuend, subtrahend }) {
             const Conversion number = numberOf(*operand);
             if (!number) {
                 const auto status
                     = number.error == ConversionError::Overflow ? FindStatus::Overflow : FindStatus::TypeMismatch;
-                return { status, {}, passes, originOf(operand, &first) };
+                outcome = { status, {}, passes, originOf(operand, &first) };
+                return run;
             }
         }
         const double difference = numberOf(*minuend).value - numberOf(*subtrahend).value;
-        if (readingOf(*subtrahend) <= 0) {
+        if ((secondGreater ? readingFirst : readingSecond) <= 0) {
             const ValueOrigin origin = originOf(subtrahend, &first);
-            if (origin == ValueOrigin::Computed)
-                return { FindStatus::TooManyDigits, {}, passes };
-            return { FindStatus::NotPositive, {}, passes, origin };
+            const bool computed = origin == ValueOrigin::Computed;
+            outcome = { computed ? FindStatus::TooManyDigits : FindStatus::NotPositive,
+                        {},
+                        passes,
+                        computed ? ValueOrigin::None : origin };
+            return run;
         }
-        if (difference == numberOf(*minuend).value)
-            return { FindStatus::TooFarApart, {}, passes };
+        if (difference == numberOf(*minuend).value) {
+            outcome = { FindStatus::TooFarApart, {}, passes };
+            return run;
+        }
         *minuend = difference;
-        ++passes;
     }
-    return { FindStatus::Found, textOf(first), passes, originOf(&first, &first) };
+}
+
+std::string disagreement(const FindOutcome& outcome, const FindValues& values, const NaiveRun& naive)
+{
+    // Most calls agree: told cheaply, before any text is made.
+    const FindOutcome& expected = naive.outcome;
+    if (outcome.status == expected.status && outcome.text == expected.text && outcome.origin == expected.origin
+        && outcome.passes == expected.passes && sameValue(values.first, naive.first)
+        && sameValue(values.second, naive.second))
+        return {};
+    std::string lines;
+    auto compare = [&lines](const char* what, const std::string& ours, const std::string& theirs) {
+        if (ours != theirs)
+            lines += std::string(what) + ": " + ours + " / " + theirs + '\n';
+    };
+    compare("status", std::to_string(static_cast<int>(outcome.status)),
+            std::to_string(static_cast<int>(expected.status)));
+    compare("text", '"' + outcome.text + '"', '"' + expected.text + '"');
+    compare("origin", std::to_string(static_cast<int>(outcome.origin)),
+            std::to_string(static_cast<int>(expected.origin)));
+    compare("passes", std::to_string(outcome.passes), std::to_string(expected.passes));
+    compare("a's value", describe(values.first), describe(naive.first));
+    compare("b's value", describe(values.second), describe(naive.second));
+    return lines;
 }
 
 } // namespace zolk::testsupport

@@ -147,16 +147,19 @@ TEST(Find, keepsGoingWhileReadingsLagBehindTheNumbers)
 
 // The plain loop is given one pass more than the action made, as a failure
 // ends the pass after the last one counted; or, when the action was stopped,
-// the same budget.
-void expectSameAsNaive(const char* a, const char* b, std::uint64_t budget = kUnlimitedPasses)
+// the same budget. They must agree on the outcome and on the working values
+// left, which for a stopped run are all there is to compare.
+std::string disagreementWithNaive(std::string_view a, std::string_view b, std::uint64_t budget = kUnlimitedPasses)
 {
-    const FindOutcome outcome = runFindAction(a, b, {}, nullptr, budget);
-    const FindOutcome expected
-        = testsupport::naiveFind(a, b, outcome.status == FindStatus::Stopped ? budget : outcome.passes + 1);
-    EXPECT_EQ(outcome.status, expected.status) << a << " / " << b << ": " << statusName(outcome.status);
-    EXPECT_EQ(outcome.text, expected.text) << a << " / " << b;
-    EXPECT_EQ(outcome.origin, expected.origin) << a << " / " << b;
-    EXPECT_EQ(outcome.passes, expected.passes) << a << " / " << b;
+    FindValues values { DynamicValue(a), DynamicValue(b) };
+    const FindOutcome outcome = continueFindAction(values, {}, nullptr, budget);
+    const auto naive = testsupport::naiveRun(a, b, outcome.status == FindStatus::Stopped ? budget : outcome.passes + 1);
+    return testsupport::disagreement(outcome, values, naive);
+}
+
+void expectSameAsNaive(std::string_view a, std::string_view b, std::uint64_t budget = kUnlimitedPasses)
+{
+    EXPECT_EQ(disagreementWithNaive(a, b, budget), "") << '"' << a << "\" / \"" << b << "\" in " << budget;
 }
 
 TEST(Find, agreesWithTheNaiveLoopOnEveryRow)
@@ -214,9 +217,9 @@ TEST(Find, agreesWithTheNaiveLoopOnLongRunsThatEnd)
     }
 }
 
-// Stopped by the budget, so only the count of passes shows: rows whose runs
-// enter and leave the shortcut again and again, and edges no ending pair was
-// found for.
+// Stopped by the budget, where the working values left must be the plain
+// loop's to the bit: rows whose runs enter and leave the shortcut again and
+// again, and edges no ending pair was found for.
 struct BudgetRow {
     const char* a;
     const char* b;
@@ -261,27 +264,16 @@ TEST(Find, agreesWithTheNaiveLoop)
             text += pieces[random() % std::size(pieces)];
         return text;
     };
-    int compared = 0;
     for (int i = 0; i < 20000; ++i) {
         const std::string a = randomText();
         const std::string b = randomText();
-        const FindOutcome expected = testsupport::naiveFind(a, b, 5000);
-        if (expected.status == FindStatus::Stopped)
-            continue;
-        ++compared;
-        const FindOutcome outcome = runFindAction(a, b);
-        ASSERT_EQ(outcome.status, expected.status) << '"' << a << "\" / \"" << b << '"';
-        ASSERT_EQ(outcome.text, expected.text) << '"' << a << "\" / \"" << b << '"';
-        ASSERT_EQ(outcome.origin, expected.origin) << '"' << a << "\" / \"" << b << '"';
-        ASSERT_EQ(outcome.passes, expected.passes) << '"' << a << "\" / \"" << b << '"';
+        ASSERT_EQ(disagreementWithNaive(a, b, 5000), "") << '"' << a << "\" / \"" << b << '"';
     }
-    EXPECT_GT(compared, 10000);
 }
 
 TEST(Find, agreesWithTheNaiveLoopOnDecimals)
 {
     std::mt19937_64 random(13);
-    int compared = 0;
     for (int i = 0; i < 2000; ++i) {
         // Floating-point noise makes most decimals run for ages, as the loop
         // is meant to; multiples of a short decimal mostly end.
@@ -289,16 +281,8 @@ TEST(Find, agreesWithTheNaiveLoopOnDecimals)
         const double divisor = std::stod(divisors[random() % std::size(divisors)]);
         const std::string a(formatNumber(divisor * static_cast<double>(1 + random() % 12)).view());
         const std::string b(formatNumber(divisor * static_cast<double>(1 + random() % 12)).view());
-        const FindOutcome expected = testsupport::naiveFind(a, b, 5000);
-        if (expected.status == FindStatus::Stopped)
-            continue;
-        ++compared;
-        const FindOutcome outcome = runFindAction(a, b);
-        ASSERT_EQ(outcome.status, expected.status) << a << " / " << b;
-        ASSERT_EQ(outcome.text, expected.text) << a << " / " << b;
-        ASSERT_EQ(outcome.passes, expected.passes) << a << " / " << b;
+        ASSERT_EQ(disagreementWithNaive(a, b, 5000), "") << a << " / " << b;
     }
-    EXPECT_GT(compared, 500);
 }
 
 TEST(Find, stopsFromAnotherThread)
@@ -372,6 +356,36 @@ TEST(Find, keepsToAnyBudgetOnWholeNumbers)
             EXPECT_EQ(outcome.status, FindStatus::Stopped) << x << " " << y << " in " << budget;
             EXPECT_EQ(outcome.passes, std::max<std::uint64_t>(budget, 1)) << x << " " << y << " in " << budget;
         }
+    }
+}
+
+TEST(Find, takesUpAStoppedRunWhereItStopped)
+{
+    // Stopped inside long and short runs, on whole numbers and on others,
+    // then taken up again: the same end, text and count as one unbroken run.
+    struct Row {
+        const char* a;
+        const char* b;
+        std::uint64_t budget;
+    };
+    const Row rows[] = {
+        { "012", "18", 1 }, // a's own text is the result when it was never replaced
+        { "18", "012", 1 },         { "1", "1000000", 300000 },
+        { "1000000", "1", 17 },     { "1071", "462", 3 }, // stopped inside a short run
+        { "1071", "462", 4 },       { "0.5", "1000", 7 }, // decimals
+        { "1000", "0.25", 1000 },   { "1024.25", "0.25", 9 },
+        { "0.000001", "1", 12345 }, // inside a long run on significands
+    };
+    for (const auto& row : rows) {
+        const FindOutcome whole = runFindAction(row.a, row.b);
+        FindValues values { DynamicValue(std::string_view(row.a)), DynamicValue(std::string_view(row.b)) };
+        const FindOutcome first = continueFindAction(values, {}, nullptr, row.budget);
+        ASSERT_EQ(first.status, FindStatus::Stopped) << row.a << " / " << row.b;
+        const FindOutcome rest = continueFindAction(values);
+        EXPECT_EQ(rest.status, whole.status) << row.a << " / " << row.b;
+        EXPECT_EQ(rest.text, whole.text) << row.a << " / " << row.b;
+        EXPECT_EQ(rest.origin, whole.origin) << row.a << " / " << row.b;
+        EXPECT_EQ(first.passes + rest.passes, whole.passes) << row.a << " / " << row.b;
     }
 }
 
