@@ -25,9 +25,6 @@ phases=(
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
-)
-# Run only when named: the whole suite again in a chroot takes about an hour.
-extra_phases=(
     "debian13|every other phase in a fresh Debian 13 chroot, and the package built here installed and started there"
 )
 
@@ -84,19 +81,21 @@ phase_fuzz() {
     scripts/fuzz.sh "${ZOLK_FUZZ_SECONDS:-30}"
 }
 
-# A fresh minimal Debian 13 (scripts/test-in-debian.sh): the package built
-# here, installed there with apt and started, then every other phase; not this
-# one, since the chroot makes no chroots of its own.
 phase_reproducible() {
     scripts/test-reproducible.sh "$build_dir-reproducible"
 }
 
+# A fresh minimal Debian 13 (scripts/test-in-debian.sh): the package built
+# here, installed there with apt and started, then every other phase; not this
+# one, since the chroot makes no chroots of its own.
 phase_debian13() {
     scripts/build.sh "$build_dir"
     rm -rf "$build_dir-debian"
     cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$(realpath -m "$build_dir-debian")" >/dev/null
     local others=() entry
-    for entry in "${phases[@]}"; do others+=("${entry%%|*}"); done
+    for entry in "${phases[@]}"; do
+        [[ ${entry%%|*} == debian13 ]] || others+=("${entry%%|*}")
+    done
     scripts/test-in-debian.sh --deb "$build_dir"-debian/calcul-de-zolk_*_amd64.deb trixie "${others[@]}"
 }
 
@@ -104,10 +103,6 @@ usage() {
     echo "usage: scripts/test.sh [PHASE...]   (all phases, in this order, when none is named)"
     local entry
     for entry in "${phases[@]}"; do
-        printf '  %-12s %s\n' "${entry%%|*}" "${entry#*|}"
-    done
-    echo "run only when named:"
-    for entry in "${extra_phases[@]}"; do
         printf '  %-12s %s\n' "${entry%%|*}" "${entry#*|}"
     done
 }
@@ -124,7 +119,7 @@ for argument in "$@"; do
         exit 0
         ;;
     --list)
-        for entry in "${phases[@]}" "${extra_phases[@]}"; do echo "${entry%%|*}"; done
+        for entry in "${phases[@]}"; do echo "${entry%%|*}"; done
         exit 0
         ;;
     *)
