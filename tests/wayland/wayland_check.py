@@ -83,7 +83,9 @@ class Protocol:
         with open(self.path, errors="replace") as log:
             text = log.read()
         if not self.client:
-            found = re.search(r'client (0x[0-9a-f]+) rq xdg_toplevel@\d+\.set_title\("' + TITLE, text)
+            # weston 13 and later add the client's process: "client 0x... (PID 123) rq".
+            found = re.search(r'client (0x[0-9a-f]+)(?: \(PID \d+\))? rq xdg_toplevel@\d+\.set_title\("' + TITLE,
+                              text)
             if not found:
                 return []
             self.client = found.group(1)
