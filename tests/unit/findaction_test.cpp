@@ -436,7 +436,11 @@ TEST(SignificandRun, headerExamples)
             EXPECT_FALSE(run) << input;
             continue;
         }
-        ASSERT_TRUE(run) << input;
+        // Not ASSERT_TRUE: the optional's checker sees through an if, not through the macro.
+        if (!run) {
+            ADD_FAILURE() << "no run for " << input;
+            continue;
+        }
         std::istringstream out(expected);
         std::uint64_t passes = 0;
         double left = 0;

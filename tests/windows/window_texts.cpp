@@ -36,8 +36,8 @@ std::wstring textOf(HWND window)
                         &copied);
     text.resize(copied);
     // One line per control: line breaks in a text become spaces.
-    std::replace_if(
-        text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
+    const auto lineBreak = [](wchar_t c) { return c == L'\r' || c == L'\n'; };
+    std::replace_if(text.begin(), text.end(), lineBreak, L' ');
     return text;
 }
 

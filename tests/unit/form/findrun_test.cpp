@@ -74,7 +74,9 @@ TEST(FindRun, knowsItsLengthOnceUnderWay)
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     while (!(fraction = run.fractionDone()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    ASSERT_TRUE(fraction) << "the run gave no estimate within a minute";
+    // Not ASSERT_TRUE: the optional's checker sees through an if, not through the macro.
+    if (!fraction)
+        FAIL() << "the run gave no estimate within a minute";
     EXPECT_GE(fraction.value(), 0.0);
     EXPECT_LT(fraction.value(), 1.0);
     run.stop();
