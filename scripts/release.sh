@@ -44,10 +44,7 @@ else
     epoch=$(cat resources/source-date)
     [[ $epoch =~ ^[0-9]+$ ]] || { echo "release: no git and no time in resources/source-date" >&2; exit 1; }
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
-    # The files of the tarball this tree came from: all but the build folders,
-    # dist/ and caches at the top (scripts/build.sh is a source, not a build).
-    find . -mindepth 1 \( -path './build*' -o -path ./dist -o -path ./.cache \) -prune -o ! -type d -print |
-        sed 's|^\./||' | LC_ALL=C sort >"$work/files"
+    scripts/tarball-files.sh >"$work/files"
     tar --create --file=- --no-recursion --verbatim-files-from --files-from="$work/files" \
         --transform="s|^|$name-$version/|" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
         --numeric-owner --format=pax --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime |

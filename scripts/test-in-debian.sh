@@ -9,7 +9,8 @@
 # which runs this script. deps runs first in any case: the chroot has nothing.
 # Options:
 #   --tarball   the source as a tarball has it: git archive of HEAD, no .git,
-#               and no git in the chroot
+#               and no git in the chroot; always so when run from an unpacked
+#               source tarball, which brings its own files
 #   --deb FILE  first installs the package FILE with apt in a fresh copy of the
 #               chroot, as a user would, and starts the program there
 #               (tests/package/start_installed.sh); the phases run after it
@@ -87,12 +88,17 @@ for tool in debootstrap chroot mount umount; do
         exit 1
     }
 done
-if [[ ! -d .git ]] || ! command -v git >/dev/null; then
-    echo "test-in-debian: the source goes in by git: run it from a clone, with git installed" >&2
-    exit 1
+# From an unpacked source tarball the chroot gets the tarball's files, as
+# --tarball has them from a clone.
+from_clone=false
+if [[ -d .git ]]; then
+    command -v git >/dev/null || { echo "test-in-debian: a git clone, but no git to read it" >&2; exit 1; }
+    from_clone=true
+    [[ -z $(git status --porcelain --untracked-files=no) ]] ||
+        echo "test-in-debian: uncommitted changes are not tested, only the commit $(git rev-parse --short HEAD)" >&2
+else
+    source_kind=tarball
 fi
-[[ -z $(git status --porcelain --untracked-files=no) ]] ||
-    echo "test-in-debian: uncommitted changes are not tested, only the commit $(git rev-parse --short HEAD)" >&2
 
 mkdir -p "${ZOLK_DEBIAN_DIR:=/var/tmp/zolk-debian}"
 run_dir=$(mktemp -d "$(realpath "$ZOLK_DEBIAN_DIR")/$suite.XXXXXX")
@@ -237,10 +243,15 @@ if [[ ${#phases[@]} -gt 0 ]]; then
     if [[ $source_kind == clone ]]; then
         echo "== a clone of $(git rev-parse --short HEAD) in the chroot, and git to read it"
         git clone --quiet --no-hardlinks "$project" "$source_dir"
-    else
+    elif $from_clone; then
         echo "== the tarball of $(git rev-parse --short HEAD) in the chroot, without git"
         mkdir -p "$source_dir"
         git archive --format=tar HEAD | tar -x -C "$source_dir"
+    else
+        echo "== the files of this unpacked tarball in the chroot, without git"
+        mkdir -p "$source_dir"
+        scripts/tarball-files.sh | tar --create --file=- --no-recursion --verbatim-files-from --files-from=- |
+            tar -x -C "$source_dir"
     fi
     mount_all "$base"
     if [[ $source_kind == clone ]]; then
