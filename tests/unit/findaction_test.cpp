@@ -364,24 +364,25 @@ TEST(Find, keepsToAnyBudgetOnWholeNumbers)
     }
 }
 
+// Stopped inside long and short runs, on whole numbers and on others.
+const BudgetRow kStoppedRows[] = {
+    { "06", "18", 1 }, // whole numbers: a's own text "06" is the result, as it was never replaced
+    { "18", "06", 1 }, // b's text kept, a's replaced: "6"
+    { "1", "1000000", 300000 }, // stopped inside a long run on b's side
+    { "1000000", "1", 17 }, // and on a's
+    { "1071", "462", 3 }, // stopped inside a short run
+    { "1071", "462", 4 }, // and just after it
+    { "0.5", "1000", 7 }, // decimals, stopped inside their first run
+    { "1000", "0.25", 1000 }, // inside a long run on significands
+    { "1024.25", "0.25", 9 }, // between two runs
+    { "0.000001", "1", 12345 }, // inside a run of a million passes through twenty binades
+};
+
 TEST(Find, takesUpAStoppedRunWhereItStopped)
 {
-    // Stopped inside long and short runs, on whole numbers and on others,
-    // then taken up again: the same end, text and count as one unbroken run.
-    struct Row {
-        const char* a;
-        const char* b;
-        std::uint64_t budget;
-    };
-    const Row rows[] = {
-        { "012", "18", 1 }, // a's own text is the result when it was never replaced
-        { "18", "012", 1 },         { "1", "1000000", 300000 },
-        { "1000000", "1", 17 },     { "1071", "462", 3 }, // stopped inside a short run
-        { "1071", "462", 4 },       { "0.5", "1000", 7 }, // decimals
-        { "1000", "0.25", 1000 },   { "1024.25", "0.25", 9 },
-        { "0.000001", "1", 12345 }, // inside a long run on significands
-    };
-    for (const auto& row : rows) {
+    // Taken up again, a stopped run ends as one unbroken run does: the same
+    // end, text and count.
+    for (const auto& row : kStoppedRows) {
         const FindOutcome whole = runFindAction(row.a, row.b);
         FindValues values { DynamicValue(std::string_view(row.a)), DynamicValue(std::string_view(row.b)) };
         const FindOutcome first = continueFindAction(values, {}, nullptr, row.budget);
