@@ -59,25 +59,20 @@ std::pair<std::string, std::string> multiplesPair(std::mt19937_64& random, int e
 }
 
 struct Tally {
-    std::uint64_t ended = 0; // compared in full: status, text, passes, origin
-    std::uint64_t stopped = 0; // stopped by the budget: compared by their passes
+    std::uint64_t ended = 0; // the run ended: status, text, passes, origin and working values compared
+    std::uint64_t stopped = 0; // stopped by the budget: passes and working values compared
 };
 
-bool agree(const std::string& a, const std::string& b, std::uint64_t budget, Tally& tally)
+// What the action and the plain loop disagree on, empty when nothing.
+std::string disagreement(const std::string& a, const std::string& b, std::uint64_t budget, Tally& tally)
 {
-    const FindOutcome outcome = runFindAction(a, b, {}, nullptr, budget);
-    if (outcome.status == FindStatus::Stopped) {
-        ++tally.stopped;
-        // The plain loop may end on the very pass that spends the budget.
-        const FindOutcome naive = testsupport::naiveFind(a, b, budget);
-        return naive.passes == budget && outcome.passes == budget
-            && (naive.status == FindStatus::Stopped || naive.status == FindStatus::Found);
-    }
-    ++tally.ended;
+    FindValues values { DynamicValue(a), DynamicValue(b) };
+    const FindOutcome outcome = continueFindAction(values, {}, nullptr, budget);
+    const bool stopped = outcome.status == FindStatus::Stopped;
+    ++(stopped ? tally.stopped : tally.ended);
     // A failure ends the pass after the last one counted: one more for the plain loop.
-    const FindOutcome naive = testsupport::naiveFind(a, b, outcome.passes + 1);
-    return naive.status == outcome.status && naive.text == outcome.text && naive.passes == outcome.passes
-        && naive.origin == outcome.origin;
+    const auto naive = testsupport::naiveRun(a, b, stopped ? budget : outcome.passes + 1);
+    return testsupport::disagreement(outcome, values, naive);
 }
 
 } // namespace
@@ -98,9 +93,9 @@ int main(int argc, char** argv)
         if (random() % 2 == 0)
             std::swap(a, b);
         const std::uint64_t budget = 1 + random() % kMaxBudget;
-        if (!agree(a, b, budget, tally)) {
-            std::fprintf(stderr, "the action and the plain loop disagree on \"%s\" / \"%s\" in %llu passes\n",
-                         a.c_str(), b.c_str(), static_cast<unsigned long long>(budget));
+        if (const std::string differences = disagreement(a, b, budget, tally); !differences.empty()) {
+            std::fprintf(stderr, "the action and the plain loop disagree on \"%s\" / \"%s\" in %llu passes:\n%s",
+                         a.c_str(), b.c_str(), static_cast<unsigned long long>(budget), differences.c_str());
             return 1;
         }
     }
