@@ -165,10 +165,25 @@ press_pair() {
     xdotool key alt+t
 }
 
-# From b: Tab goes to Trouver, then r, where r is awaited to hold TEXT.
+# r's place: three quarters across and down the client area.
+pointer_on_r() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH * 3 / 4)) $((HEIGHT * 3 / 4))
+}
+
+# A click in r gives it the focus, and r is copied. While a press is being
+# worked on the program swallows every key and click, so a Tab sent after
+# Alt+T may be lost on a loaded machine; each look clicks again instead.
+r_holds() { # r_holds TEXT
+    pointer_on_r
+    xdotool click 1
+    focused_holds "$1"
+}
+
+# After a press: r is awaited to hold TEXT, and ends with the focus.
 r_becomes() { # r_becomes TEXT
-    xdotool key Tab Tab
-    wait_for 30 "r to hold '$1'" focused_holds "$1"
+    wait_for 30 "r to hold '$1'" r_holds "$1"
 }
 
 # After a failing press: the message shows, Return dismisses it, the program
@@ -256,9 +271,9 @@ tooltip_shown() {
 xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
 press_pair 1234567890123 2469135780246
 check "a long pair gives a's own text" r_becomes 1234567890123
-# The pointer over r: three quarters across and down the client area.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((WIDTH * 3 / 4)) $((HEIGHT * 3 / 4))
+# The click in r left the pointer there and hid any tip; the tip comes with
+# the next move of the pointer inside r.
+xdotool mousemove_relative -- 4 0
 check "the long result has a tooltip" wait_for 30 "the tooltip" tooltip_shown
 import -window root "$artefacts/tooltip.png"
 xdotool mousemove 0 0
