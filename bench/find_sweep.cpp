@@ -29,6 +29,7 @@ constexpr std::uint64_t kMaxBudget = 128;
 constexpr int kMaxSpread = 6;
 
 // A mantissa of 1 to `maxDigits` digits.
+// cppcheck-suppress constParameterReference ; drawing a number changes the engine
 std::uint64_t randomMantissa(std::mt19937_64& random, int maxDigits)
 {
     const int digits = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(maxDigits));

@@ -319,8 +319,8 @@ FindOutcome continueFindAction(FindValues& values, std::stop_token stop, FindPro
                                std::uint64_t maxPasses) noexcept
 {
     PassCounter passes(std::move(stop), progress, maxPasses);
-    auto& [first, second] = values;
     try {
+        auto& [first, second] = values;
         while (first.reading() != second.reading()) {
             const auto wholeFirst = smallWholeNumber(first);
             const auto wholeSecond = smallWholeNumber(second);

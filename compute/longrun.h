@@ -14,6 +14,7 @@ namespace zolk {
 // of them: without the barrier the compiler is free to merge an unrolled run
 // into one subtraction of a multiple, or the whole loop into a division, and
 // the passes would no longer be made.
+// cppcheck-suppress constParameterReference ; the asm statement writes it
 inline void keepPass(std::uint64_t& value) noexcept
 {
 #if defined(__GNUC__)

@@ -74,8 +74,8 @@ std::string describe(const NaiveValue& value)
 NaiveRun naiveRun(std::string_view textA, std::string_view textB, std::uint64_t maxPasses)
 {
     NaiveRun run { {}, std::string(textA), std::string(textB) };
-    auto& [outcome, first, second] = run;
     for (std::uint64_t passes = 0;; ++passes) {
+        auto& [outcome, first, second] = run;
         // As in the action, the budget is looked at after passes, never before
         // the first, and a pass that spends it stops the run even where the
         // values have just met.

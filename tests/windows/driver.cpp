@@ -674,7 +674,7 @@ HWND startLongRun(Program& program, Report& report, const std::string& name)
     return progress;
 }
 
-void checkProgressWindow(HWND progress, Program& program, Report& report)
+void checkProgressWindow(HWND progress, const Program& program, Report& report)
 {
     report.check(Program::text(progress) == L"Calcul de ZOLK", "progress title", shown(Program::text(progress)));
     HWND label = FindWindowExW(progress, nullptr, L"Static", nullptr);
@@ -861,6 +861,7 @@ void checkCloseMidRun(Program& program, Report& report)
 
 } // namespace
 
+// cppcheck-suppress constParameter ; the entry point's own signature
 int wmain(int argc, wchar_t* argv[])
 {
     if (argc < 2) {
