@@ -65,7 +65,11 @@ includes=()
 for folder in "${folders[@]}" tests/support tests/unit tests/fuzz; do
     [[ -d $folder ]] && includes+=("-I$folder")
 done
+# From 2.11 on cppcheck says, as information, where its normal check level
+# limited the analysis of branches (--check-level=exhaustive, which 2.10 does
+# not know, lifts the limit): a note on its depth, not a finding.
 cppcheck --std=c++20 --library=qt --library=googletest --library=windows \
     --enable=warning,style,performance,portability --inline-suppr --suppress=missingIncludeSystem \
+    --suppress=normalCheckLevelMaxBranches \
     --error-exitcode=1 --quiet -j "$(scripts/jobs.sh)" "${includes[@]}" "${folders[@]}"
 echo "static analysis clean: ${#units[@]} translation units"
