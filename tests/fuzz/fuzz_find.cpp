@@ -25,13 +25,14 @@ namespace {
 // pass, costs a few of them where a long run would cost thousands.
 constexpr std::uint64_t kBudgets[] = { 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16, 20, 24, 32, 48, 64 };
 
-// A positive whole number below 1e15, or 0. Such numbers and every
-// difference of them read back exactly, so the loop must end on their gcd.
-std::uint64_t smallWhole(std::string_view text)
+// A positive plain whole number (integral, below 1e15: it renders as its
+// plain digits), or 0. Such numbers and every difference of them read back
+// exactly, so the loop must end on their gcd.
+std::uint64_t plainWhole(std::string_view text)
 {
     const Conversion number = convertStrict(text);
-    const bool small = number && number.value >= 1 && number.value < 1e15 && number.value == std::trunc(number.value);
-    return small ? static_cast<std::uint64_t>(number.value) : 0;
+    const bool plain = number && number.value >= 1 && number.value < 1e15 && number.value == std::trunc(number.value);
+    return plain ? static_cast<std::uint64_t>(number.value) : 0;
 }
 
 void checkFound(std::string_view textA, std::string_view textB, const FindOutcome& outcome)
@@ -53,8 +54,8 @@ void checkFound(std::string_view textA, std::string_view textB, const FindOutcom
         fuzz::require(formatNumber(result.value).view() == outcome.text, "a computed result is in the text form");
     }
 
-    const std::uint64_t wholeA = smallWhole(textA);
-    const std::uint64_t wholeB = smallWhole(textB);
+    const std::uint64_t wholeA = plainWhole(textA);
+    const std::uint64_t wholeB = plainWhole(textB);
     if (wholeA != 0 && wholeB != 0)
         fuzz::require(result.value == static_cast<double>(std::gcd(wholeA, wholeB)), "whole numbers give their gcd");
 }
@@ -70,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view textA = rest.substr(0, data[1]);
     const std::string_view textB = rest.substr(textA.size());
 
-    FindValues values { DynamicValue(textA), DynamicValue(textB) };
     FindProgress progress;
-    const FindOutcome outcome = continueFindAction(values, {}, &progress, budget);
+    const testsupport::NaiveCheck check = testsupport::checkAgainstNaive(textA, textB, budget, &progress);
+    const FindOutcome& outcome = check.outcome;
 
     fuzz::require(outcome.passes <= budget, "the action keeps to its budget");
     fuzz::require(progress.passes.load() == outcome.passes, "the published progress is the final count");
@@ -90,12 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           || outcome.status == FindStatus::TooManyDigits),
                   "a result or a failure on one value names it, and nothing else names one");
 
-    // A failure ends the pass after the last one counted, so the plain loop may take one more.
-    const std::uint64_t naiveBudget = outcome.status == FindStatus::Stopped ? budget : outcome.passes + 1;
-    const std::string disagreement
-        = testsupport::disagreement(outcome, values, testsupport::naiveRun(textA, textB, naiveBudget));
-    if (!disagreement.empty())
-        std::fprintf(stderr, "%s", disagreement.c_str());
-    fuzz::require(disagreement.empty(), "the plain loop ends the same way, with the same working values");
+    if (!check.disagreement.empty())
+        std::fprintf(stderr, "%s", check.disagreement.c_str());
+    fuzz::require(check.disagreement.empty(), "the plain loop ends the same way, with the same working values");
     return 0;
 }

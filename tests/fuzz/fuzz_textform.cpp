@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(conversion && conversion.value == reading.value,
                       "the rendering converts strictly to its reading");
 
-    const bool smallWhole = std::abs(value) < 1e15 && value == std::trunc(value);
-    fuzz::require(!smallWhole || isPlainDigits(text), "whole numbers below 1e15 render as plain digits");
+    const bool plainWhole = std::abs(value) < 1e15 && value == std::trunc(value);
+    fuzz::require(!plainWhole || isPlainDigits(text), "whole numbers below 1e15 render as plain digits");
     return 0;
 }

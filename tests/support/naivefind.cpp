@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <ostream>
 
 namespace zolk::testsupport {
 namespace {
@@ -133,15 +134,76 @@ std::string disagreement(const FindOutcome& outcome, const FindValues& values, c
         if (ours != theirs)
             lines += std::string(what) + ": " + ours + " / " + theirs + '\n';
     };
-    compare("status", std::to_string(static_cast<int>(outcome.status)),
-            std::to_string(static_cast<int>(expected.status)));
+    compare("status", statusName(outcome.status), statusName(expected.status));
     compare("text", '"' + outcome.text + '"', '"' + expected.text + '"');
-    compare("origin", std::to_string(static_cast<int>(outcome.origin)),
-            std::to_string(static_cast<int>(expected.origin)));
+    compare("origin", originName(outcome.origin), originName(expected.origin));
     compare("passes", std::to_string(outcome.passes), std::to_string(expected.passes));
     compare("a's value", describe(values.first), describe(naive.first));
     compare("b's value", describe(values.second), describe(naive.second));
     return lines;
 }
 
+NaiveCheck checkAgainstNaive(std::string_view textA, std::string_view textB, std::uint64_t maxPasses,
+                             FindProgress* progress)
+{
+    FindValues values { DynamicValue(textA), DynamicValue(textB) };
+    NaiveCheck check { continueFindAction(values, {}, progress, maxPasses), {} };
+    const bool stopped = check.outcome.status == FindStatus::Stopped;
+    const NaiveRun naive = naiveRun(textA, textB, stopped ? maxPasses : check.outcome.passes + 1);
+    check.disagreement = disagreement(check.outcome, values, naive);
+    return check;
+}
+
+const char* statusName(FindStatus status) noexcept
+{
+    switch (status) {
+    case FindStatus::Found:
+        return "Found";
+    case FindStatus::TypeMismatch:
+        return "TypeMismatch";
+    case FindStatus::Overflow:
+        return "Overflow";
+    case FindStatus::NotPositive:
+        return "NotPositive";
+    case FindStatus::TooManyDigits:
+        return "TooManyDigits";
+    case FindStatus::TooFarApart:
+        return "TooFarApart";
+    case FindStatus::Stopped:
+        return "Stopped";
+    case FindStatus::OutOfMemory:
+        return "OutOfMemory";
+    }
+    return "(not a FindStatus)";
+}
+
+const char* originName(ValueOrigin origin) noexcept
+{
+    switch (origin) {
+    case ValueOrigin::None:
+        return "None";
+    case ValueOrigin::TextOfA:
+        return "TextOfA";
+    case ValueOrigin::TextOfB:
+        return "TextOfB";
+    case ValueOrigin::Computed:
+        return "Computed";
+    }
+    return "(not a ValueOrigin)";
+}
+
 } // namespace zolk::testsupport
+
+namespace zolk {
+
+void PrintTo(FindStatus status, std::ostream* out)
+{
+    *out << testsupport::statusName(status);
+}
+
+void PrintTo(ValueOrigin origin, std::ostream* out)
+{
+    *out << testsupport::originName(origin);
+}
+
+} // namespace zolk

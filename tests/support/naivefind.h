@@ -7,6 +7,7 @@
 #include "findaction.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,4 +38,31 @@ inline FindOutcome naiveFind(std::string_view textA, std::string_view textB, std
 // each as "what: action's / plain loop's" on a line. Empty when they agree.
 std::string disagreement(const FindOutcome& outcome, const FindValues& values, const NaiveRun& naive);
 
+// The action's run on two texts, and what the plain loop disagrees with in it.
+struct NaiveCheck {
+    FindOutcome outcome; // the action's
+    std::string disagreement; // as disagreement() gives it: empty when they agree
+};
+
+// Runs the action on `textA` and `textB` with a budget of `maxPasses`, then
+// the plain loop: with the same budget when the action was stopped, else with
+// one pass more than the action made, since a failure ends the pass after the
+// last one counted. They must agree on the outcome and on the working values
+// left, which for a stopped run are all there is to compare. `progress` goes
+// to the action.
+NaiveCheck checkAgainstNaive(std::string_view textA, std::string_view textB, std::uint64_t maxPasses,
+                             FindProgress* progress = nullptr);
+
+// The names the code gives them, for messages.
+const char* statusName(FindStatus status) noexcept;
+const char* originName(ValueOrigin origin) noexcept;
+
 } // namespace zolk::testsupport
+
+namespace zolk {
+
+// How GoogleTest prints them, found by argument-dependent lookup: by name.
+void PrintTo(FindStatus status, std::ostream* out);
+void PrintTo(ValueOrigin origin, std::ostream* out);
+
+} // namespace zolk

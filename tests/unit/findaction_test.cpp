@@ -20,30 +20,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* statusName(FindStatus status)
+// A row's name and texts, for SCOPED_TRACE.
+template<class Row> std::string label(const Row& row)
 {
-    switch (status) {
-    case FindStatus::Found:
-        return "Found";
-    case FindStatus::TypeMismatch:
-        return "TypeMismatch";
-    case FindStatus::Overflow:
-        return "Overflow";
-    case FindStatus::NotPositive:
-        return "NotPositive";
-    case FindStatus::TooManyDigits:
-        return "TooManyDigits";
-    case FindStatus::TooFarApart:
-        return "TooFarApart";
-    case FindStatus::Stopped:
-        return "Stopped";
-    case FindStatus::OutOfMemory:
-        return "OutOfMemory";
-    }
-    return "?";
+    return std::string(row.name) + ": \"" + row.a + "\" / \"" + row.b + '"';
 }
 
 struct FoundRow {
+    const char* name;
     const char* a;
     const char* b;
     const char* r;
@@ -51,49 +35,51 @@ struct FoundRow {
 };
 
 const FoundRow kFoundRows[] = {
-    { "ZOLK 1", "ZOLK 2", "ZOLK 1", 0 },
-    { "12", "18", "6", 2 },
-    { "18", "12", "6", 2 },
-    { "4", "12", "4", 2 },
-    { "12.0", "12", "12.0", 0 },
-    { "012", "12", "012", 0 },
-    { "12abc", "12", "12abc", 0 },
-    { "", "", "", 0 },
-    { "-4", "-4", "-4", 0 },
-    { "0", "0", "0", 0 },
-    { "abc", "0", "abc", 0 },
-    { "1", "100", "1", 99 },
-    { "100", "1", "1", 99 },
-    { "5", "3", "1", 3 },
-    { " 12 ", "18", "6", 2 },
-    { " 12 ", "24", " 12 ", 1 },
-    { "1E2", "75", "25", 3 },
-    { "&H12", "18", "&H12", 0 },
-    { "&H12", "12", "6", 2 },
-    { "0.3", "0.1", "0.1", 2 },
-    { "0.1", "0.25", "0.05", 3 },
-    { "1.5", "2.5", "0.5", 3 },
-    { "3000000000000000", "1500000000000000", "1.5E+15", 1 },
-    { "1E400", "1E500", "1E400", 0 },
-    { "1", "10000000", "1", 9999999 },
-    { "3", "1.5", "1.5", 1 },
-    { "1.5E15", "4E14", "100000000000000", 6 }, // on to whole numbers once both render as digits
-    { "1E15", "500000000000000", "500000000000000", 1 },
-    { "0000000000000000000012", "18", "6", 2 }, // longer than a short text
-    { "0.000001", "0.0000025", "5E-07", 3 },
+    { "noNumberInEither", "ZOLK 1", "ZOLK 2", "ZOLK 1", 0 },
+    { "wholeNumbers", "12", "18", "6", 2 },
+    { "wholeNumbersLargerFirst", "18", "12", "6", 2 },
+    { "aDividesB", "4", "12", "4", 2 },
+    { "sameReadingOtherText", "12.0", "12", "12.0", 0 },
+    { "leadingZero", "012", "12", "012", 0 },
+    { "trailingLettersSameReading", "12abc", "12", "12abc", 0 },
+    { "bothEmpty", "", "", "", 0 },
+    { "bothNegativeAndEqual", "-4", "-4", "-4", 0 },
+    { "bothZero", "0", "0", "0", 0 },
+    { "lettersReadAsZero", "abc", "0", "abc", 0 },
+    { "oneAndAHundred", "1", "100", "1", 99 },
+    { "aHundredAndOne", "100", "1", "1", 99 },
+    { "coprime", "5", "3", "1", 3 },
+    { "paddedA", " 12 ", "18", "6", 2 },
+    { "paddedADividesB", " 12 ", "24", " 12 ", 1 },
+    { "exponentForm", "1E2", "75", "25", 3 },
+    { "hexReadsAsItsValue", "&H12", "18", "&H12", 0 },
+    { "hexConverts", "&H12", "12", "6", 2 },
+    { "decimals", "0.3", "0.1", "0.1", 2 },
+    { "decimalDivisor", "0.1", "0.25", "0.05", 3 },
+    { "halves", "1.5", "2.5", "0.5", 3 },
+    { "largeWholeNumbersRenderAnExponent", "3000000000000000", "1500000000000000", "1.5E+15", 1 },
+    { "bothBeyondTheRange", "1E400", "1E500", "1E400", 0 },
+    { "tenMillionPasses", "1", "10000000", "1", 9999999 },
+    { "wholeAndDecimal", "3", "1.5", "1.5", 1 },
+    { "onToWholeNumbers", "1.5E15", "4E14", "100000000000000", 6 }, // on to whole numbers once both render as digits
+    { "exponentFormAndDigits", "1E15", "500000000000000", "500000000000000", 1 },
+    { "longerThanAShortText", "0000000000000000000012", "18", "6", 2 }, // longer than a short text
+    { "smallDecimals", "0.000001", "0.0000025", "5E-07", 3 },
 };
 
 TEST(Find, writesTheGreatestCommonDivisor)
 {
     for (const auto& row : kFoundRows) {
+        SCOPED_TRACE(label(row));
         const FindOutcome outcome = runFindAction(row.a, row.b);
-        EXPECT_EQ(outcome.status, FindStatus::Found) << row.a << " / " << row.b << ": " << statusName(outcome.status);
-        EXPECT_EQ(outcome.text, row.r) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.passes, row.passes) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.status, FindStatus::Found);
+        EXPECT_EQ(outcome.text, row.r);
+        EXPECT_EQ(outcome.passes, row.passes);
     }
 }
 
 struct FailureRow {
+    const char* name;
     const char* a;
     const char* b;
     FindStatus status;
@@ -102,37 +88,38 @@ struct FailureRow {
 
 using enum ValueOrigin;
 const FailureRow kFailureRows[] = {
-    { "12abc", "18", FindStatus::TypeMismatch, TextOfA },
-    { "abc", "5", FindStatus::TypeMismatch, TextOfA },
-    { "", "5", FindStatus::TypeMismatch, TextOfA },
-    { "5y", "x", FindStatus::TypeMismatch, TextOfA },
-    { "1 2", "18", FindStatus::TypeMismatch, TextOfA },
-    { "2,5", "5", FindStatus::TypeMismatch, TextOfA },
-    { "6", "12x", FindStatus::TypeMismatch, TextOfB },
-    { "18", "12abc", FindStatus::TypeMismatch, TextOfB },
-    { "1E400", "5", FindStatus::Overflow, TextOfA },
-    { "5", "-1E400", FindStatus::Overflow, TextOfB },
-    { "0", "5", FindStatus::NotPositive, TextOfA },
-    { "5", "0", FindStatus::NotPositive, TextOfB },
-    { "-4", "6", FindStatus::NotPositive, TextOfA },
-    { "-4", "-6", FindStatus::NotPositive, TextOfB },
-    { "-1.7E308", "1.7E308", FindStatus::NotPositive, TextOfA },
+    { "lettersAfterA", "12abc", "18", FindStatus::TypeMismatch, TextOfA },
+    { "lettersOnlyInA", "abc", "5", FindStatus::TypeMismatch, TextOfA },
+    { "emptyA", "", "5", FindStatus::TypeMismatch, TextOfA },
+    { "bothLettersMinuendFirst", "5y", "x", FindStatus::TypeMismatch, TextOfA },
+    { "spaceInsideA", "1 2", "18", FindStatus::TypeMismatch, TextOfA },
+    { "commaInA", "2,5", "5", FindStatus::TypeMismatch, TextOfA },
+    { "letterAfterB", "6", "12x", FindStatus::TypeMismatch, TextOfB },
+    { "lettersAfterB", "18", "12abc", FindStatus::TypeMismatch, TextOfB },
+    { "aBeyondTheRange", "1E400", "5", FindStatus::Overflow, TextOfA },
+    { "bBeyondTheRange", "5", "-1E400", FindStatus::Overflow, TextOfB },
+    { "zeroA", "0", "5", FindStatus::NotPositive, TextOfA },
+    { "zeroB", "5", "0", FindStatus::NotPositive, TextOfB },
+    { "negativeA", "-4", "6", FindStatus::NotPositive, TextOfA },
+    { "bothNegative", "-4", "-6", FindStatus::NotPositive, TextOfB },
+    { "oppositeExtremes", "-1.7E308", "1.7E308", FindStatus::NotPositive, TextOfA },
     // 16 significant digits read as 15: the difference reaches zero.
-    { "2.0000000000000004", "1.0000000000000002", FindStatus::TooManyDigits, None },
+    { "sixteenDigitsMeetAtZero", "2.0000000000000004", "1.0000000000000002", FindStatus::TooManyDigits, None },
     // Ten thousand passes end one digit short of b's reading.
-    { "1000.0000322205051", "0.10000000322207823", FindStatus::TooManyDigits, None },
-    { "1E20", "1", FindStatus::TooFarApart, None },
-    { "1", "1E16", FindStatus::TooFarApart, None },
-    { "1E300", "1E-300", FindStatus::TooFarApart, None },
+    { "tenThousandPassesOneDigitShort", "1000.0000322205051", "0.10000000322207823", FindStatus::TooManyDigits, None },
+    { "aFarAboveB", "1E20", "1", FindStatus::TooFarApart, None },
+    { "bFarAboveA", "1", "1E16", FindStatus::TooFarApart, None },
+    { "extremesFarApart", "1E300", "1E-300", FindStatus::TooFarApart, None },
 };
 
 TEST(Find, reportsWhatWentWrongAndWhere)
 {
     for (const auto& row : kFailureRows) {
+        SCOPED_TRACE(label(row));
         const FindOutcome outcome = runFindAction(row.a, row.b);
-        EXPECT_EQ(outcome.status, row.status) << row.a << " / " << row.b << ": " << statusName(outcome.status);
-        EXPECT_EQ(outcome.origin, row.origin) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.text, "") << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.status, row.status);
+        EXPECT_EQ(outcome.origin, row.origin);
+        EXPECT_EQ(outcome.text, "");
     }
 }
 
@@ -141,37 +128,30 @@ TEST(Find, keepsGoingWhileReadingsLagBehindTheNumbers)
     // 9E15 - 1 is exact, though it still reads as 9E+15: the loop is making
     // progress, so it must not be taken for one that never ends.
     const FindOutcome outcome = runFindAction("9E15", "1", {}, nullptr, 1000);
-    EXPECT_EQ(outcome.status, FindStatus::Stopped) << statusName(outcome.status);
+    EXPECT_EQ(outcome.status, FindStatus::Stopped);
     EXPECT_EQ(outcome.passes, 1000U);
 }
 
-// The plain loop is given one pass more than the action made, as a failure
-// ends the pass after the last one counted; or, when the action was stopped,
-// the same budget. They must agree on the outcome and on the working values
-// left, which for a stopped run are all there is to compare.
-std::string disagreementWithNaive(std::string_view a, std::string_view b, std::uint64_t budget = kUnlimitedPasses)
-{
-    FindValues values { DynamicValue(a), DynamicValue(b) };
-    const FindOutcome outcome = continueFindAction(values, {}, nullptr, budget);
-    const auto naive = testsupport::naiveRun(a, b, outcome.status == FindStatus::Stopped ? budget : outcome.passes + 1);
-    return testsupport::disagreement(outcome, values, naive);
-}
-
+// The action and the plain loop agree on the run (testsupport::checkAgainstNaive).
 void expectSameAsNaive(std::string_view a, std::string_view b, std::uint64_t budget = kUnlimitedPasses)
 {
-    EXPECT_EQ(disagreementWithNaive(a, b, budget), "") << '"' << a << "\" / \"" << b << "\" in " << budget;
+    EXPECT_EQ(testsupport::checkAgainstNaive(a, b, budget).disagreement, "") << "in " << budget << " passes";
 }
 
 TEST(Find, agreesWithTheNaiveLoopOnEveryRow)
 {
-    for (const auto& row : kFoundRows)
+    for (const auto& row : kFoundRows) {
+        SCOPED_TRACE(label(row));
         expectSameAsNaive(row.a, row.b);
-    for (const auto& row : kFailureRows)
+    }
+    for (const auto& row : kFailureRows) {
+        SCOPED_TRACE(label(row));
         expectSameAsNaive(row.a, row.b);
+    }
 }
 
-// Long runs on numbers take one integer subtraction a pass (findaction.cpp,
-// SignificandRun). Each pair below drives such runs over one of their edges, and
+// Long runs on numbers take one integer subtraction a pass (SignificandRun,
+// longrun.h). Each pair below drives such runs over one of their edges, and
 // must give what the plain loop gives, pass for pass.
 //
 // The pairs that end were searched for so that a run of thousands of passes
@@ -179,30 +159,31 @@ TEST(Find, agreesWithTheNaiveLoopOnEveryRow)
 // way shows in the result or the count. "f" is what b holds below the unit of
 // a's first binade, in units: below one half, one half (a tie), above it.
 struct PlainLoopRow {
+    const char* name;
     const char* a;
     const char* b;
 };
 
 const PlainLoopRow kEndingRows[] = {
-    { "1000.0000000062028", "0.100000000000648" }, // f just below 1/2 from 512 to 1024
-    { "1000.0000000243926", "0.100000000002467" }, // f = 1/2 there
-    { "1000.0000000613272", "0.100000000006105" }, // f just above 1/2 there
-    { "1000.00000009004", "0.100000000009004" }, // f = 0
-    { "1000.0000000138698", "0.100000000001387" }, // f = 1/8192
-    { "1000.0000000536602", "0.100000000005366" }, // f = 8191/8192
-    { "100.00000000051045", "0.100000000000513" }, // f just below 1/2 from 64 to 128
-    { "100.00000000024555", "0.100000000000243" }, // f = 1/2 there
-    { "100.00000000152454", "0.100000000001522" }, // f just above 1/2 there
-    { "0.100000000002467", "1000.0000000243926" }, // the long run on b's side
-    { "1024.25", "0.25" }, // exact differences landing on every power of two down to 0.25
-    { "0.06263335", "0.05287483" }, // short runs whose differences are no 8-digit decimals
-    { "0.000001", "1" }, // a million passes through twenty binades, then short runs
-    { "1.0000000000000464E-307", "1.0000000000000464E-310" }, // a subnormal subtrahend
-    { "3.337610787760802E-308", "1E-310" }, // from the lowest normal binade into subnormals
-    { "1E-320", "3E-321" }, // subnormals only
-    { "1.7900000000027037E308", "1.00000000000151E304" }, // the highest binades
-    { "1.6000000000001972E303", "1.0000000000001601E300" },
-    { "1.7976931348623157E308", "1E307" }, // from the largest double, which reads as infinity
+    { "fJustBelowHalfFrom512", "1000.0000000062028", "0.100000000000648" }, // f just below 1/2 from 512 to 1024
+    { "fHalfFrom512", "1000.0000000243926", "0.100000000002467" }, // f = 1/2 there
+    { "fJustAboveHalfFrom512", "1000.0000000613272", "0.100000000006105" }, // f just above 1/2 there
+    { "fZero", "1000.00000009004", "0.100000000009004" }, // f = 0
+    { "fOneUnit", "1000.0000000138698", "0.100000000001387" }, // f = 1/8192
+    { "fAllButOneUnit", "1000.0000000536602", "0.100000000005366" }, // f = 8191/8192
+    { "fJustBelowHalfFrom64", "100.00000000051045", "0.100000000000513" }, // f just below 1/2 from 64 to 128
+    { "fHalfFrom64", "100.00000000024555", "0.100000000000243" }, // f = 1/2 there
+    { "fJustAboveHalfFrom64", "100.00000000152454", "0.100000000001522" }, // f just above 1/2 there
+    { "longRunOnBSide", "0.100000000002467", "1000.0000000243926" }, // the long run on b's side
+    { "exactDifferencesDownToAQuarter", "1024.25", "0.25" }, // exact differences landing on every power of two down to 0.25
+    { "shortRunsOfOddDifferences", "0.06263335", "0.05287483" }, // short runs whose differences are no 8-digit decimals
+    { "aMillionPassesThroughTwentyBinades", "0.000001", "1" }, // a million passes through twenty binades, then short runs
+    { "subnormalSubtrahend", "1.0000000000000464E-307", "1.0000000000000464E-310" }, // a subnormal subtrahend
+    { "lowestNormalIntoSubnormals", "3.337610787760802E-308", "1E-310" }, // from the lowest normal binade into subnormals
+    { "subnormalsOnly", "1E-320", "3E-321" }, // subnormals only
+    { "highestBinades", "1.7900000000027037E308", "1.00000000000151E304" }, // the highest binades
+    { "highBinades", "1.6000000000001972E303", "1.0000000000001601E300" },
+    { "fromTheLargestDouble", "1.7976931348623157E308", "1E307" }, // from the largest double, which reads as infinity
 };
 
 TEST(Find, agreesWithTheNaiveLoopOnLongRunsThatEnd)
@@ -211,9 +192,9 @@ TEST(Find, agreesWithTheNaiveLoopOnLongRunsThatEnd)
     // fails the test instead of running for ever.
     constexpr std::uint64_t kBudget = 5'000'000;
     for (const auto& row : kEndingRows) {
+        SCOPED_TRACE(label(row));
         expectSameAsNaive(row.a, row.b, kBudget);
-        EXPECT_EQ(runFindAction(row.a, row.b, {}, nullptr, kBudget).status, FindStatus::Found)
-            << row.a << " / " << row.b;
+        EXPECT_EQ(runFindAction(row.a, row.b, {}, nullptr, kBudget).status, FindStatus::Found);
     }
 }
 
@@ -221,40 +202,43 @@ TEST(Find, agreesWithTheNaiveLoopOnLongRunsThatEnd)
 // loop's to the bit: rows whose runs enter and leave the shortcut again and
 // again, and edges no ending pair was found for.
 struct BudgetRow {
+    const char* name;
     const char* a;
     const char* b;
     std::uint64_t budget;
 };
 
 const BudgetRow kBudgetRows[] = {
-    { "0.7", "1", 20000 }, // runs in and out of the shortcut
-    { "0.000001", "1000000.1", 20000 },
-    { "0.1", "1000000", 300000 }, // a check of the stop token inside a run
-    { "1", "1.1102230246251565E-16", 20000 }, // b half a unit of 1: a tie, then 1 unit below 1
-    { "1", "1.1102230246251568E-16", 20000 }, // just above half a unit: 1 unit a pass
-    { "1", "1.1102230246251564E-16", 20000 }, // just below
-    { "9007199254740992", "3", 20000 }, // 1.5 units of 2^53: a tie
-    { "1E15", "0.5", 20000 },
-    { "1.1", "0.1", 20000 }, // a difference of exactly a power of ten, and a unit either side in the 15th digit
-    { "1.10000000000001", "0.1", 20000 },
-    { "1.09999999999999", "0.1", 20000 },
-    { "1000000.1", "0.1", 20000 },
-    { "100.000000000001", "1E-12", 20000 },
-    { "1.00000000000001", "0.1", 20000 }, // differences of 15 and 16 digits
-    { "1.000000000000001", "0.1", 20000 },
-    { "0.2", "0.1", 20000 }, // a twice b, and a unit either side
-    { "0.2", "0.09999999999999999", 20000 },
-    { "0.2", "0.10000000000000002", 20000 },
-    { "0.200000000000001", "0.1", 20000 },
-    { "0.199999999999999", "0.1", 20000 },
-    { "1E-300", "1E-310", 20000 }, // a subnormal subtrahend, long
-    { "1.7976931348623157E308", "1E300", 20000 }, // the highest binade, long
+    { "inAndOutOfTheShortcut", "0.7", "1", 20000 }, // runs in and out of the shortcut
+    { "smallAndLarge", "0.000001", "1000000.1", 20000 },
+    { "stopTokenCheckedInsideARun", "0.1", "1000000", 300000 }, // a check of the stop token inside a run
+    { "bHalfAUnitOfA", "1", "1.1102230246251565E-16", 20000 }, // b half a unit of 1: a tie, then 1 unit below 1
+    { "bJustAboveHalfAUnit", "1", "1.1102230246251568E-16", 20000 }, // just above half a unit: 1 unit a pass
+    { "bJustBelowHalfAUnit", "1", "1.1102230246251564E-16", 20000 }, // just below
+    { "unitAndAHalfOf2To53", "9007199254740992", "3", 20000 }, // 1.5 units of 2^53: a tie
+    { "halfUnderALargeWhole", "1E15", "0.5", 20000 },
+    { "differenceAPowerOfTen", "1.1", "0.1", 20000 }, // a difference of exactly a power of ten, and a unit either side in the 15th digit
+    { "aUnitAboveIn15thDigit", "1.10000000000001", "0.1", 20000 },
+    { "aUnitBelowIn15thDigit", "1.09999999999999", "0.1", 20000 },
+    { "largeAndTenth", "1000000.1", "0.1", 20000 },
+    { "fifteenthDigitAndTiny", "100.000000000001", "1E-12", 20000 },
+    { "fifteenDigitDifferences", "1.00000000000001", "0.1", 20000 }, // differences of 15 and 16 digits
+    { "sixteenDigitDifferences", "1.000000000000001", "0.1", 20000 },
+    { "aTwiceB", "0.2", "0.1", 20000 }, // a twice b, and a unit either side
+    { "aTwiceBLessAUnit", "0.2", "0.09999999999999999", 20000 },
+    { "aTwiceBAndAUnit", "0.2", "0.10000000000000002", 20000 },
+    { "aUnitAboveTwiceB", "0.200000000000001", "0.1", 20000 },
+    { "aUnitBelowTwiceB", "0.199999999999999", "0.1", 20000 },
+    { "subnormalSubtrahendLong", "1E-300", "1E-310", 20000 }, // a subnormal subtrahend, long
+    { "highestBinadeLong", "1.7976931348623157E308", "1E300", 20000 }, // the highest binade, long
 };
 
 TEST(Find, agreesWithTheNaiveLoopOnLongRunsUpToABudget)
 {
-    for (const auto& row : kBudgetRows)
+    for (const auto& row : kBudgetRows) {
+        SCOPED_TRACE(label(row));
         expectSameAsNaive(row.a, row.b, row.budget);
+    }
 }
 
 TEST(Find, agreesWithTheNaiveLoop)
@@ -272,7 +256,7 @@ TEST(Find, agreesWithTheNaiveLoop)
     for (int i = 0; i < 20000; ++i) {
         const std::string a = randomText();
         const std::string b = randomText();
-        ASSERT_EQ(disagreementWithNaive(a, b, 5000), "") << '"' << a << "\" / \"" << b << '"';
+        ASSERT_EQ(testsupport::checkAgainstNaive(a, b, 5000).disagreement, "") << '"' << a << "\" / \"" << b << '"';
     }
 }
 
@@ -286,60 +270,75 @@ TEST(Find, agreesWithTheNaiveLoopOnDecimals)
         const double divisor = std::stod(divisors[random() % std::size(divisors)]);
         const std::string a(formatNumber(divisor * static_cast<double>(1 + random() % 12)).view());
         const std::string b(formatNumber(divisor * static_cast<double>(1 + random() % 12)).view());
-        ASSERT_EQ(disagreementWithNaive(a, b, 5000), "") << a << " / " << b;
+        ASSERT_EQ(testsupport::checkAgainstNaive(a, b, 5000).disagreement, "") << a << " / " << b;
     }
 }
 
-TEST(Find, stopsFromAnotherThread)
+// Runs the action on a and b until another thread, once the first progress
+// is published, asks it to stop.
+FindOutcome stoppedFromAnotherThread(const char* a, const char* b, FindProgress& progress)
 {
-    struct Row {
-        const char* a;
-        const char* b;
-        std::uint64_t estimate;
-    };
-    const Row rows[] = {
-        { "1", "999999999999999", 999999999999998 }, // whole numbers
-        { "0.001", "99999999", 0 }, // decimals: no estimate
-    };
-    for (const auto& row : rows) {
-        FindProgress progress;
-        std::stop_source source;
-        std::jthread stopper([&](const std::stop_token& finished) {
-            while (progress.passes.load() == 0 && !finished.stop_requested())
-                std::this_thread::sleep_for(1ms);
-            source.request_stop();
-        });
-        const FindOutcome outcome = runFindAction(row.a, row.b, source.get_token(), &progress);
-        EXPECT_EQ(outcome.status, FindStatus::Stopped) << row.a;
-        EXPECT_EQ(progress.estimatedTotal.load(), row.estimate) << row.a;
-        EXPECT_EQ(progress.passes.load(), outcome.passes) << row.a;
-        EXPECT_LT(outcome.passes, row.estimate ? row.estimate : ~0ULL) << row.a;
-    }
+    std::stop_source source;
+    std::jthread stopper([&](const std::stop_token& finished) {
+        while (progress.passes.load() == 0 && !finished.stop_requested())
+            std::this_thread::sleep_for(1ms);
+        source.request_stop();
+    });
+    return runFindAction(a, b, source.get_token(), &progress);
 }
+
+TEST(Find, stopsFromAnotherThreadOnWholeNumbers)
+{
+    FindProgress progress;
+    const FindOutcome outcome = stoppedFromAnotherThread("1", "999999999999999", progress);
+    EXPECT_EQ(outcome.status, FindStatus::Stopped);
+    EXPECT_EQ(progress.passes.load(), outcome.passes);
+    // The token is looked at only between checks, after the first progress.
+    EXPECT_GE(outcome.passes, kPassesBetweenChecks);
+    EXPECT_EQ(outcome.passes % kPassesBetweenChecks, 0U);
+    EXPECT_LT(outcome.passes, 999999999999998U);
+    EXPECT_EQ(progress.estimatedTotal.load(), 999999999999998U);
+}
+
+TEST(Find, stopsFromAnotherThreadOnDecimals)
+{
+    FindProgress progress;
+    const FindOutcome outcome = stoppedFromAnotherThread("0.001", "99999999", progress);
+    EXPECT_EQ(outcome.status, FindStatus::Stopped);
+    EXPECT_EQ(progress.passes.load(), outcome.passes);
+    EXPECT_GE(outcome.passes, kPassesBetweenChecks);
+    EXPECT_EQ(outcome.passes % kPassesBetweenChecks, 0U);
+    // A run on decimals cannot tell how long it will be.
+    EXPECT_EQ(progress.estimatedTotal.load(), 0U);
+}
+
+struct PassBudgetRow {
+    const char* name;
+    const char* a;
+    const char* b;
+    std::uint64_t budget;
+    FindStatus status;
+    std::uint64_t passes;
+};
+
+const PassBudgetRow kPassBudgetRows[] = {
+    { "wholeNumbers", "1", "1000000", 10, FindStatus::Stopped, 10 },
+    { "wholeNumbersPastTheFirstCheck", "1", "1000000", 300000, FindStatus::Stopped, 300000 },
+    { "wholeNumbersLastPassSpendsIt", "1", "1000000", 999999, FindStatus::Stopped, 999999 },
+    { "wholeNumbersEndWithin", "1", "1000000", 1000000, FindStatus::Found, 999999 },
+    { "decimals", "0.5", "1000", 7, FindStatus::Stopped, 7 },
+    { "decimalsEndWithin", "0.5", "0.25", 5, FindStatus::Found, 1 },
+    { "wholeNumbersOnePassBeforeAnyCheck", "1", "1000000", 0, FindStatus::Stopped, 1 },
+    { "decimalsOnePassBeforeAnyCheck", "0.5", "1000", 0, FindStatus::Stopped, 1 },
+};
 
 TEST(Find, keepsToItsPassBudget)
 {
-    struct Row {
-        const char* a;
-        const char* b;
-        std::uint64_t budget;
-        FindStatus status;
-        std::uint64_t passes;
-    };
-    const Row rows[] = {
-        { "1", "1000000", 10, FindStatus::Stopped, 10 }, // whole numbers
-        { "1", "1000000", 300000, FindStatus::Stopped, 300000 }, // past the first check
-        { "1", "1000000", 999999, FindStatus::Stopped, 999999 }, // the last pass spends it
-        { "1", "1000000", 1000000, FindStatus::Found, 999999 },
-        { "0.5", "1000", 7, FindStatus::Stopped, 7 }, // decimals
-        { "0.5", "0.25", 5, FindStatus::Found, 1 },
-        { "1", "1000000", 0, FindStatus::Stopped, 1 }, // one pass before any check
-        { "0.5", "1000", 0, FindStatus::Stopped, 1 },
-    };
-    for (const auto& row : rows) {
+    for (const auto& row : kPassBudgetRows) {
+        SCOPED_TRACE(label(row));
         const FindOutcome outcome = runFindAction(row.a, row.b, {}, nullptr, row.budget);
-        EXPECT_EQ(outcome.status, row.status) << row.a << " / " << row.b << " in " << row.budget;
-        EXPECT_EQ(outcome.passes, row.passes) << row.a << " / " << row.b << " in " << row.budget;
+        EXPECT_EQ(outcome.status, row.status);
+        EXPECT_EQ(outcome.passes, row.passes);
     }
 }
 
@@ -366,16 +365,16 @@ TEST(Find, keepsToAnyBudgetOnWholeNumbers)
 
 // Stopped inside long and short runs, on whole numbers and on others.
 const BudgetRow kStoppedRows[] = {
-    { "06", "18", 1 }, // whole numbers: a's own text "06" is the result, as it was never replaced
-    { "18", "06", 1 }, // b's text kept, a's replaced: "6"
-    { "1", "1000000", 300000 }, // stopped inside a long run on b's side
-    { "1000000", "1", 17 }, // and on a's
-    { "1071", "462", 3 }, // stopped inside a short run
-    { "1071", "462", 4 }, // and just after it
-    { "0.5", "1000", 7 }, // decimals, stopped inside their first run
-    { "1000", "0.25", 1000 }, // inside a long run on significands
-    { "1024.25", "0.25", 9 }, // between two runs
-    { "0.000001", "1", 12345 }, // inside a run of a million passes through twenty binades
+    { "aNeverReplacedKeepsItsText", "06", "18", 1 }, // the result is a's own text "06"
+    { "bKeptAReplaced", "18", "06", 1 }, // the result is "6"
+    { "insideALongRunOnBSide", "1", "1000000", 300000 },
+    { "insideALongRunOnASide", "1000000", "1", 17 },
+    { "insideAShortRun", "1071", "462", 3 },
+    { "justAfterAShortRun", "1071", "462", 4 },
+    { "decimalsInsideTheirFirstRun", "0.5", "1000", 7 },
+    { "insideARunOnSignificands", "1000", "0.25", 1000 },
+    { "betweenTwoRuns", "1024.25", "0.25", 9 },
+    { "insideAMillionPassesThroughTwentyBinades", "0.000001", "1", 12345 },
 };
 
 TEST(Find, takesUpAStoppedRunWhereItStopped)
@@ -383,15 +382,16 @@ TEST(Find, takesUpAStoppedRunWhereItStopped)
     // Taken up again, a stopped run ends as one unbroken run does: the same
     // end, text and count.
     for (const auto& row : kStoppedRows) {
+        SCOPED_TRACE(label(row));
         const FindOutcome whole = runFindAction(row.a, row.b);
         FindValues values { DynamicValue(std::string_view(row.a)), DynamicValue(std::string_view(row.b)) };
         const FindOutcome first = continueFindAction(values, {}, nullptr, row.budget);
-        ASSERT_EQ(first.status, FindStatus::Stopped) << row.a << " / " << row.b;
+        ASSERT_EQ(first.status, FindStatus::Stopped);
         const FindOutcome rest = continueFindAction(values);
-        EXPECT_EQ(rest.status, whole.status) << row.a << " / " << row.b;
-        EXPECT_EQ(rest.text, whole.text) << row.a << " / " << row.b;
-        EXPECT_EQ(rest.origin, whole.origin) << row.a << " / " << row.b;
-        EXPECT_EQ(first.passes + rest.passes, whole.passes) << row.a << " / " << row.b;
+        EXPECT_EQ(rest.status, whole.status);
+        EXPECT_EQ(rest.text, whole.text);
+        EXPECT_EQ(rest.origin, whole.origin);
+        EXPECT_EQ(first.passes + rest.passes, whole.passes);
     }
 }
 

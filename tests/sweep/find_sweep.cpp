@@ -64,18 +64,6 @@ struct Tally {
     std::uint64_t stopped = 0; // stopped by the budget: passes and working values compared
 };
 
-// What the action and the plain loop disagree on, empty when nothing.
-std::string disagreement(const std::string& a, const std::string& b, std::uint64_t budget, Tally& tally)
-{
-    FindValues values { DynamicValue(a), DynamicValue(b) };
-    const FindOutcome outcome = continueFindAction(values, {}, nullptr, budget);
-    const bool stopped = outcome.status == FindStatus::Stopped;
-    ++(stopped ? tally.stopped : tally.ended);
-    // A failure ends the pass after the last one counted: one more for the plain loop.
-    const auto naive = testsupport::naiveRun(a, b, stopped ? budget : outcome.passes + 1);
-    return testsupport::disagreement(outcome, values, naive);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,9 +82,11 @@ int main(int argc, char** argv)
         if (random() % 2 == 0)
             std::swap(a, b);
         const std::uint64_t budget = 1 + random() % kMaxBudget;
-        if (const std::string differences = disagreement(a, b, budget, tally); !differences.empty()) {
+        const testsupport::NaiveCheck check = testsupport::checkAgainstNaive(a, b, budget);
+        ++(check.outcome.status == FindStatus::Stopped ? tally.stopped : tally.ended);
+        if (!check.disagreement.empty()) {
             std::fprintf(stderr, "the action and the plain loop disagree on \"%s\" / \"%s\" in %llu passes:\n%s",
-                         a.c_str(), b.c_str(), static_cast<unsigned long long>(budget), differences.c_str());
+                         a.c_str(), b.c_str(), static_cast<unsigned long long>(budget), check.disagreement.c_str());
             return 1;
         }
     }
