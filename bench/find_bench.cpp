@@ -1,6 +1,6 @@
 // Passes per second of the find action against baselines on the same inputs:
 //   floor - the bare subtraction loop on doubles, the least any loop can do;
-//   naive - the loop as described, rendering and reading five times a pass;
+//   naive - the loop as described, rendering and reading each value once a pass;
 //   limit - a dependent chain of 64-bit subtractions, one a pass: what the
 //           processor allows at all, one cycle a pass.
 // Each is reported as items_per_second, an item being one pass, with the heap

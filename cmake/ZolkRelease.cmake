@@ -34,8 +34,8 @@ if(NOT ZOLK_FUZZ)
 endif()
 
 if(WIN32)
-    # No link time in the PE header: the PE checksum is then set from the
-    # file's content after the link (cmake/pe-checksum.py). High-entropy
+    # No link time in the PE header; the PE checksum, which GNU ld computes
+    # from the file's content, then depends on nothing else. High-entropy
     # ASLR and NX are binutils' defaults for PE32+; the stack protector comes
     # from mingw-w64's libssp, linked statically like the rest.
     add_compile_options(-fstack-protector-strong)

@@ -9,6 +9,18 @@
 #include <optional>
 #include <utility>
 
+// The loop's rule: each pass of the loop subtracts once, and no remainder
+// operation is used. The fast paths here keep it: on plain whole numbers
+// (runPlainWhole) and in long runs on significands (SignificandRun, longrun.h)
+// every pass is still one subtraction, made as an integer one, and keepPass
+// stops the compiler from merging passes into a multiple or a division. What
+// makes that integer subtraction the one the loop would make is exactness
+// alone: a difference of two plain whole numbers is a whole number below
+// 10^15, which a double holds exactly, and longrun.cpp proves which results of
+// a subtraction on other doubles are exact. Neither proof lets a pass be
+// skipped. Divisions serve only where no pass is made: countPasses foretells a
+// run's length for its progress, and plainWholeAfter finds, once a stopped
+// run has made its passes, which working value holds which number.
 namespace zolk {
 namespace {
 
@@ -72,9 +84,10 @@ private:
     std::uint64_t m_nextCheck;
 };
 
-// A positive number that renders as plain digits: its reading is the number
-// itself, and so is the reading of every difference it takes part in.
-std::optional<std::uint64_t> smallWholeNumber(const DynamicValue& value) noexcept
+// A working value that is a positive plain whole number (isPlainWhole): it
+// renders as its plain digits, its reading is the number itself, and so is the
+// reading of every difference it takes part in.
+std::optional<std::uint64_t> plainWhole(const DynamicValue& value) noexcept
 {
     const Conversion number = value.conversion();
     if (!number || !(number.value > 0) || !isPlainWhole(number.value))
@@ -93,9 +106,9 @@ std::uint64_t choose(bool condition, std::uint64_t ifTrue, std::uint64_t ifFalse
 #endif
 }
 
-// Two positive whole numbers in the loop, larger first. Which working value
+// Two positive plain whole numbers in the loop, larger first. Which working value
 // holds which no longer matters: both end as the greatest common divisor.
-struct WholePair {
+struct PlainWholePair {
     std::uint64_t larger = 0;
     std::uint64_t smaller = 0;
 };
@@ -105,7 +118,7 @@ struct WholePair {
 // the run really makes is kept, and the two swap places if the run is over.
 // Most runs are that short, and where one run gives way to the next a branchy
 // loop mispredicts.
-std::uint64_t subtractShortRun(WholePair& pair) noexcept
+std::uint64_t subtractShortRun(PlainWholePair& pair) noexcept
 {
     const auto [larger, smaller] = pair;
     std::uint64_t afterOne = larger - smaller;
@@ -127,7 +140,7 @@ std::uint64_t subtractShortRun(WholePair& pair) noexcept
 }
 
 // Up to `limit` passes; returns how many it made.
-std::uint64_t subtractWhole(WholePair& pair, std::uint64_t limit) noexcept
+std::uint64_t subtractPlainWhole(PlainWholePair& pair, std::uint64_t limit) noexcept
 {
     // Runs of more passes than this take the unrolled loop.
     constexpr std::uint64_t kLongRun = 8;
@@ -150,12 +163,12 @@ std::uint64_t subtractWhole(WholePair& pair, std::uint64_t limit) noexcept
     return passes;
 }
 
-// Where `passes` passes of the loop leave two positive whole numbers, each in
+// Where `passes` passes of the loop leave two positive plain whole numbers, each in
 // its own place. Counted with divisions, as countPasses counts them, and only
 // for a run stopped partway: the integer passes keep the pair larger first and
 // forget which working value is which.
-std::pair<std::uint64_t, std::uint64_t> wholeAfter(std::uint64_t first, std::uint64_t second,
-                                                   std::uint64_t passes) noexcept
+std::pair<std::uint64_t, std::uint64_t> plainWholeAfter(std::uint64_t first, std::uint64_t second,
+                                                        std::uint64_t passes) noexcept
 {
     while (passes > 0 && first != second) {
         std::uint64_t& larger = first > second ? first : second;
@@ -168,27 +181,28 @@ std::pair<std::uint64_t, std::uint64_t> wholeAfter(std::uint64_t first, std::uin
     return { first, second };
 }
 
-// The loop on two positive numbers that render as plain digits, run on integers: the same
+// The loop on two positive plain whole numbers, run on integers: the same
 // passes, the same subtractions, the same result. False when stopped.
-bool runWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::uint64_t y, PassCounter& passes) noexcept
+bool runPlainWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, std::uint64_t y,
+                   PassCounter& counter) noexcept
 {
-    const std::uint64_t passesBefore = passes.count();
-    WholePair pair { std::max(x, y), std::min(x, y) };
+    const std::uint64_t passesBefore = counter.count();
+    PlainWholePair pair { std::max(x, y), std::min(x, y) };
     bool estimated = false;
     bool stopped = false;
     while (pair.larger != pair.smaller) {
-        if (!passes.add(subtractWhole(pair, passes.untilCheck()))) {
+        if (!counter.add(subtractPlainWhole(pair, counter.untilCheck()))) {
             stopped = true;
             break;
         }
         // A run long enough to show its progress learns how long it will be.
         if (!estimated && pair.larger != pair.smaller) {
-            passes.expect(countPasses(pair.larger, pair.smaller));
+            counter.expect(countPasses(pair.larger, pair.smaller));
             estimated = true;
         }
     }
     const auto [endFirst, endSecond]
-        = stopped ? wholeAfter(x, y, passes.count() - passesBefore) : std::pair { pair.larger, pair.larger };
+        = stopped ? plainWholeAfter(x, y, counter.count() - passesBefore) : std::pair { pair.larger, pair.larger };
     // Values only shrink, so a changed number is a replaced working value.
     if (endFirst != x)
         first = DynamicValue(static_cast<double>(endFirst));
@@ -209,7 +223,7 @@ struct Operand {
 enum class PassResult : std::uint8_t {
     Met, // no pass: the readings are equal
     Passed, // the greater took the difference, and the loop goes on
-    PassedWhole, // as Passed, and both are now positive numbers that render as plain digits
+    PassedPlainWhole, // as Passed, and both are now positive plain whole numbers
     NotPositive, // no pass: the subtrahend reads as zero or negative
     TooFarApart, // no pass: the difference would be the minuend itself
     Stopped, // passes were made, then the stop token or the budget ended the run
@@ -228,26 +242,26 @@ inline PassResult pass(Operand& minuend, const Operand& subtrahend) noexcept
         return PassResult::TooFarApart;
     minuend = { difference, roundTo15Digits(difference), true };
     const bool whole = isPlainWhole(difference) && isPlainWhole(subtrahend.number) && subtrahend.number > 0;
-    return whole ? PassResult::PassedWhole : PassResult::Passed;
+    return whole ? PassResult::PassedPlainWhole : PassResult::Passed;
 }
 
 // Passes in which `minuend` loses `subtrahend`: a long run of them while the
 // minuend is far the greater, else one. Counts them.
-PassResult takePasses(Operand& minuend, const Operand& subtrahend, PassCounter& passes) noexcept
+PassResult takePasses(Operand& minuend, const Operand& subtrahend, PassCounter& counter) noexcept
 {
     // A long run makes four passes or none, which takes a minuend above about
     // five times the subtrahend; below that it is not worth setting one up.
     if (minuend.number > 5 * subtrahend.number) {
         if (auto run = SignificandRun::of(minuend.number, subtrahend.number)) {
-            if (const std::uint64_t made = run->subtract(passes.untilCheck()); made > 0) {
+            if (const std::uint64_t made = run->subtract(counter.untilCheck()); made > 0) {
                 minuend = { run->minuend(), roundTo15Digits(run->minuend()), true };
-                return passes.add(made) ? PassResult::Passed : PassResult::Stopped;
+                return counter.add(made) ? PassResult::Passed : PassResult::Stopped;
             }
         }
     }
     const PassResult result = pass(minuend, subtrahend);
-    const bool passed = result == PassResult::Passed || result == PassResult::PassedWhole;
-    return passed && !passes.add(1) ? PassResult::Stopped : result;
+    const bool passed = result == PassResult::Passed || result == PassResult::PassedPlainWhole;
+    return passed && !counter.add(1) ? PassResult::Stopped : result;
 }
 
 struct NumberRun {
@@ -259,7 +273,7 @@ struct NumberRun {
 // its subtraction, and no text is needed until the run ends. It runs until the
 // readings meet, a pass would never end the loop, the budget is spent, or both
 // values can go on as integers.
-NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& passes) noexcept
+NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& counter) noexcept
 {
     Operand x { first.conversion().value, first.reading() };
     Operand y { second.conversion().value, second.reading() };
@@ -267,7 +281,7 @@ NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& pas
     bool secondGreater = false;
     while (run.last == PassResult::Passed && x.reading != y.reading) {
         secondGreater = y.reading > x.reading;
-        run.last = secondGreater ? takePasses(y, x, passes) : takePasses(x, y, passes);
+        run.last = secondGreater ? takePasses(y, x, counter) : takePasses(x, y, counter);
     }
     if (run.last == PassResult::Passed)
         run.last = PassResult::Met;
@@ -279,9 +293,9 @@ NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& pas
     return run;
 }
 
-FindOutcome failure(FindStatus status, const PassCounter& passes, ValueOrigin origin = ValueOrigin::None) noexcept
+FindOutcome failure(FindStatus status, const PassCounter& counter, ValueOrigin origin = ValueOrigin::None) noexcept
 {
-    return { status, {}, passes.count(), origin };
+    return { status, {}, counter.count(), origin };
 }
 
 // Working values start as the field texts and hold a number once replaced.
@@ -294,11 +308,11 @@ ValueOrigin originOf(const DynamicValue& value, const DynamicValue& first) noexc
 
 // A text that reads as zero or negative is the user's to mend; a computed
 // difference gets there only through more digits than a reading keeps.
-FindOutcome notPositive(const PassCounter& passes, ValueOrigin origin) noexcept
+FindOutcome notPositive(const PassCounter& counter, ValueOrigin origin) noexcept
 {
     if (origin == ValueOrigin::Computed)
-        return failure(FindStatus::TooManyDigits, passes);
-    return failure(FindStatus::NotPositive, passes, origin);
+        return failure(FindStatus::TooManyDigits, counter);
+    return failure(FindStatus::NotPositive, counter, origin);
 }
 
 FindStatus statusOf(ConversionError error) noexcept
@@ -318,15 +332,15 @@ FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::s
 FindOutcome continueFindAction(FindValues& values, std::stop_token stop, FindProgress* progress,
                                std::uint64_t maxPasses) noexcept
 {
-    PassCounter passes(std::move(stop), progress, maxPasses);
+    PassCounter counter(std::move(stop), progress, maxPasses);
     try {
         auto& [first, second] = values;
         while (first.reading() != second.reading()) {
-            const auto wholeFirst = smallWholeNumber(first);
-            const auto wholeSecond = smallWholeNumber(second);
-            if (wholeFirst && wholeSecond) {
-                if (!runWhole(first, second, *wholeFirst, *wholeSecond, passes))
-                    return failure(FindStatus::Stopped, passes);
+            const auto plainWholeFirst = plainWhole(first);
+            const auto plainWholeSecond = plainWhole(second);
+            if (plainWholeFirst && plainWholeSecond) {
+                if (!runPlainWhole(first, second, *plainWholeFirst, *plainWholeSecond, counter))
+                    return failure(FindStatus::Stopped, counter);
                 continue;
             }
 
@@ -337,18 +351,18 @@ FindOutcome continueFindAction(FindValues& values, std::stop_token stop, FindPro
             const bool secondGreater = second.reading() > first.reading();
             const Difference difference = subtract(secondGreater ? second : first, secondGreater ? first : second);
             if (!difference)
-                return failure(statusOf(difference.error), passes, originOf(*difference.rejected, first));
-            const NumberRun run = runNumbers(first, second, passes);
+                return failure(statusOf(difference.error), counter, originOf(*difference.rejected, first));
+            const NumberRun run = runNumbers(first, second, counter);
             if (run.last == PassResult::NotPositive)
-                return notPositive(passes, originOf(*run.subtrahend, first));
+                return notPositive(counter, originOf(*run.subtrahend, first));
             if (run.last == PassResult::TooFarApart)
-                return failure(FindStatus::TooFarApart, passes);
+                return failure(FindStatus::TooFarApart, counter);
             if (run.last == PassResult::Stopped)
-                return failure(FindStatus::Stopped, passes);
+                return failure(FindStatus::Stopped, counter);
         }
-        return { FindStatus::Found, first.textForm(), passes.count(), originOf(first, first) };
+        return { FindStatus::Found, first.textForm(), counter.count(), originOf(first, first) };
     } catch (const std::bad_alloc&) {
-        return failure(FindStatus::OutOfMemory, passes);
+        return failure(FindStatus::OutOfMemory, counter);
     }
 }
 

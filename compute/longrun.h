@@ -1,6 +1,12 @@
 // Long runs of the find loop's passes, in which one value keeps losing the
 // same other: one integer subtraction a pass, for whole numbers and for any
 // other doubles alike.
+//
+// The loop's rule, which these shortcuts keep: each pass of the loop subtracts
+// once, and no remainder operation is used. A run of a thousand passes is a
+// thousand subtractions here too, never one subtraction of a multiple nor a
+// division; what changes is only how one pass is made, an integer subtraction
+// instead of a double one with its readings.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +15,10 @@
 
 namespace zolk {
 
-// An empty barrier that makes the compiler treat `value` as changed. Each pass
-// of the loop subtracts once, and no remainder operation may stand in for a run
-// of them: without the barrier the compiler is free to merge an unrolled run
-// into one subtraction of a multiple, or the whole loop into a division, and
-// the passes would no longer be made.
+// An empty barrier that makes the compiler treat `value` as changed, so that
+// the loop's rule holds in the machine code too: without it the compiler is
+// free to merge an unrolled run into one subtraction of a multiple, or the
+// whole loop into a division, and the passes would no longer be made.
 // cppcheck-suppress constParameterReference ; the asm statement writes it
 inline void keepPass(std::uint64_t& value) noexcept
 {
@@ -46,36 +51,22 @@ inline std::uint64_t subtractLongRun(std::uint64_t& larger, std::uint64_t step, 
     return passes;
 }
 
-// A long run of passes on two doubles, at the speed of whole numbers.
+// A long run of passes on two doubles, at the speed of whole numbers: each
+// pass one integer subtraction on the minuend's significand. With x = M·u,
+// M the significand of x as an integer from 2^52 up to 2^53 and u the unit of
+// its last bit, a pass on x takes c from M, c being the subtrahend y in units
+// of u, rounded to nearest.
 //
 // The loop keeps each difference as the double the subtraction gives, not as
 // its 15-digit reading, so a shortcut must give the same doubles bit for bit;
 // exact decimal arithmetic would not. 1000000 less 0.1, 22 times over, holds
 // 999997.8000000005, which reads as 999997.800000001, not 999997.8.
 //
-// Doubles from 2^p up to 2^(p+1) are the integers M from 2^52 up to 2^53, times
-// u = 2^(p-52). Take a minuend x = M·u and a subtrahend 0 < y < x, and write
-// y = (q + f)·u, q a whole number and 0 <= f < 1; both come exactly out of y's
-// bits. The exact difference is (M - q - f)·u, and the subtraction rounds it to
-// the nearest multiple of u as long as it stays at or above 2^p: to (M - c)·u,
-// with c = q when f < 1/2 and c = q + 1 when f > 1/2. (f = 1/2 is a tie that
-// the parity of M - q settles, so such a y takes the plain passes.) The
-// difference stays above 2^p while M - c >= 2^52 + 1; at M - c = 2^52 it could
-// fall below, where the doubles are twice as dense and round otherwise. A pass
-// on x is then the integer subtraction M - c, and the next pass on the same y
-// is the same one again.
-//
-// Each of those passes is one the loop makes, because x > 2y all along: y lies
-// below x's binade, so c <= 2^52 and M >= 2^52 + 1 + c >= 2c + 1, while
-// 2y = (2q + 2f)·u < (2c + 1)·u, as 2f < 1 when c = q and 2f < 2 when c = q + 1.
-// - x reads greater than y. A reading moves a number by less than one part in
-//   10^14, or past the largest double to infinity, and never reverses an
-//   order, so x > 2y reads greater than y, and the readings differ: the same
-//   side loses y again.
-// - y reads positive, being a positive double, and c >= 1 changes x, so the
-//   pass neither subtracts nothing nor leaves x as it was.
-// Nothing else decides a pass, so the readings of x along the run are not
-// needed: only that of where it stops.
+// The proof beside SignificandRun::of (longrun.cpp) shows only which
+// subtraction results are exact: that while the minuend stays in its binade,
+// the double subtraction gives the very result of one integer subtraction, and
+// that each such pass is one the loop makes. It is no licence to skip passes:
+// the run still makes every one of them, by the rule above.
 //
 // Below, "x y -> n z": the run on minuend x and subtrahend y makes n passes,
 // given at most 10000, and leaves z; "none": there is no run.

@@ -1,6 +1,6 @@
 // The find loop written as plainly as it is described: working values are a
-// text or a double, and every comparison renders them as text and reads the
-// text back. No caching, no whole-number path. It serves as the oracle that
+// text or a double, and each pass renders them as text and reads the text
+// back, for the comparisons it makes. No caching, no whole-number path. It serves as the oracle that
 // the real action must agree with, and as the benchmarks' baseline.
 #pragma once
 

@@ -165,23 +165,23 @@ struct PlainLoopRow {
 };
 
 const PlainLoopRow kEndingRows[] = {
-    { "fJustBelowHalfFrom512", "1000.0000000062028", "0.100000000000648" }, // f just below 1/2 from 512 to 1024
-    { "fHalfFrom512", "1000.0000000243926", "0.100000000002467" }, // f = 1/2 there
-    { "fJustAboveHalfFrom512", "1000.0000000613272", "0.100000000006105" }, // f just above 1/2 there
-    { "fZero", "1000.00000009004", "0.100000000009004" }, // f = 0
+    { "fJustBelowHalfFrom512", "1000.0000000062028", "0.100000000000648" }, // a from 512 to 1024
+    { "fHalfFrom512", "1000.0000000243926", "0.100000000002467" },
+    { "fJustAboveHalfFrom512", "1000.0000000613272", "0.100000000006105" },
+    { "fZero", "1000.00000009004", "0.100000000009004" },
     { "fOneUnit", "1000.0000000138698", "0.100000000001387" }, // f = 1/8192
     { "fAllButOneUnit", "1000.0000000536602", "0.100000000005366" }, // f = 8191/8192
-    { "fJustBelowHalfFrom64", "100.00000000051045", "0.100000000000513" }, // f just below 1/2 from 64 to 128
-    { "fHalfFrom64", "100.00000000024555", "0.100000000000243" }, // f = 1/2 there
-    { "fJustAboveHalfFrom64", "100.00000000152454", "0.100000000001522" }, // f just above 1/2 there
-    { "longRunOnBSide", "0.100000000002467", "1000.0000000243926" }, // the long run on b's side
-    { "exactDifferencesDownToAQuarter", "1024.25", "0.25" }, // exact differences landing on every power of two down to 0.25
+    { "fJustBelowHalfFrom64", "100.00000000051045", "0.100000000000513" }, // a from 64 to 128
+    { "fHalfFrom64", "100.00000000024555", "0.100000000000243" },
+    { "fJustAboveHalfFrom64", "100.00000000152454", "0.100000000001522" },
+    { "longRunOnBSide", "0.100000000002467", "1000.0000000243926" },
+    { "exactDifferencesDownToAQuarter", "1024.25", "0.25" }, // landing on every power of two down to 0.25
     { "shortRunsOfOddDifferences", "0.06263335", "0.05287483" }, // short runs whose differences are no 8-digit decimals
-    { "aMillionPassesThroughTwentyBinades", "0.000001", "1" }, // a million passes through twenty binades, then short runs
-    { "subnormalSubtrahend", "1.0000000000000464E-307", "1.0000000000000464E-310" }, // a subnormal subtrahend
-    { "lowestNormalIntoSubnormals", "3.337610787760802E-308", "1E-310" }, // from the lowest normal binade into subnormals
-    { "subnormalsOnly", "1E-320", "3E-321" }, // subnormals only
-    { "highestBinades", "1.7900000000027037E308", "1.00000000000151E304" }, // the highest binades
+    { "aMillionPassesThroughTwentyBinades", "0.000001", "1" }, // then short runs
+    { "subnormalSubtrahend", "1.0000000000000464E-307", "1.0000000000000464E-310" },
+    { "lowestNormalIntoSubnormals", "3.337610787760802E-308", "1E-310" },
+    { "subnormalsOnly", "1E-320", "3E-321" },
+    { "highestBinades", "1.7900000000027037E308", "1.00000000000151E304" },
     { "highBinades", "1.6000000000001972E303", "1.0000000000001601E300" },
     { "fromTheLargestDouble", "1.7976931348623157E308", "1E307" }, // from the largest double, which reads as infinity
 };
@@ -209,15 +209,16 @@ struct BudgetRow {
 };
 
 const BudgetRow kBudgetRows[] = {
-    { "inAndOutOfTheShortcut", "0.7", "1", 20000 }, // runs in and out of the shortcut
+    { "inAndOutOfTheShortcut", "0.7", "1", 20000 },
     { "smallAndLarge", "0.000001", "1000000.1", 20000 },
-    { "stopTokenCheckedInsideARun", "0.1", "1000000", 300000 }, // a check of the stop token inside a run
+    { "stopTokenCheckedInsideARun", "0.1", "1000000", 300000 },
     { "bHalfAUnitOfA", "1", "1.1102230246251565E-16", 20000 }, // b half a unit of 1: a tie, then 1 unit below 1
     { "bJustAboveHalfAUnit", "1", "1.1102230246251568E-16", 20000 }, // just above half a unit: 1 unit a pass
     { "bJustBelowHalfAUnit", "1", "1.1102230246251564E-16", 20000 }, // just below
     { "unitAndAHalfOf2To53", "9007199254740992", "3", 20000 }, // 1.5 units of 2^53: a tie
     { "halfUnderALargeWhole", "1E15", "0.5", 20000 },
-    { "differenceAPowerOfTen", "1.1", "0.1", 20000 }, // a difference of exactly a power of ten, and a unit either side in the 15th digit
+    // A difference of exactly a power of ten, and a unit either side in the 15th digit.
+    { "differenceAPowerOfTen", "1.1", "0.1", 20000 },
     { "aUnitAboveIn15thDigit", "1.10000000000001", "0.1", 20000 },
     { "aUnitBelowIn15thDigit", "1.09999999999999", "0.1", 20000 },
     { "largeAndTenth", "1000000.1", "0.1", 20000 },
@@ -229,8 +230,8 @@ const BudgetRow kBudgetRows[] = {
     { "aTwiceBAndAUnit", "0.2", "0.10000000000000002", 20000 },
     { "aUnitAboveTwiceB", "0.200000000000001", "0.1", 20000 },
     { "aUnitBelowTwiceB", "0.199999999999999", "0.1", 20000 },
-    { "subnormalSubtrahendLong", "1E-300", "1E-310", 20000 }, // a subnormal subtrahend, long
-    { "highestBinadeLong", "1.7976931348623157E308", "1E300", 20000 }, // the highest binade, long
+    { "subnormalSubtrahendLong", "1E-300", "1E-310", 20000 },
+    { "highestBinadeLong", "1.7976931348623157E308", "1E300", 20000 },
 };
 
 TEST(Find, agreesWithTheNaiveLoopOnLongRunsUpToABudget)
