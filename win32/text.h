@@ -9,18 +9,21 @@
 
 namespace zolk::win32 {
 
+// Below, UTF-16 is written as its code units in hex, "" when there are none.
+//
 // Examples of toUtf16:
 //   ""          -> ""
-//   "ZOLK 1"    -> "ZOLK 1"
-//   "Résultat"  -> "Résultat"
-//   "😀"        -> "😀"
+//   "ZOLK 1"    -> 005A 004F 004C 004B 0020 0031
+//   "Ré"        -> 0052 00E9
+//   "😀"        -> D83D DE00
 [[nodiscard]] std::wstring toUtf16(std::string_view utf8);
 
 // Examples of toUtf8:
 //   ""          -> ""
-//   "12"        -> "12"
-//   "Résultat"  -> "Résultat"
-//   "😀"        -> "😀"
+//   0031 0032   -> "12"
+//   0052 00E9   -> "Ré"
+//   D83D DE00   -> "😀"
+//   D83D 0032   -> "�2"
 [[nodiscard]] std::string toUtf8(std::wstring_view utf16);
 
 // The whole text of a window, whatever its length.

@@ -10,6 +10,8 @@
 //
 // With a shots folder, the driver prints "shot NAME" at the moments worth a
 // picture and waits (a few seconds at most) for NAME.png to appear there.
+#include "text.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -28,6 +30,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using zolk::win32::toUtf16;
+using zolk::win32::toUtf8;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kDeadline = 20s;
@@ -97,24 +101,6 @@ bool hasLiveRegionChanged(HWND region)
     });
 }
 
-std::string utf8(std::wstring_view text)
-{
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), needed, nullptr, nullptr);
-    return result;
-}
-
-std::wstring utf16(std::string_view text)
-{
-    const int length = static_cast<int>(text.size());
-    const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), needed);
-    return result;
-}
-
 // A text as a report line can show it: quoted, control characters as '?',
 // the middle of a long text left out.
 std::string shown(std::wstring_view text)
@@ -123,7 +109,7 @@ std::string shown(std::wstring_view text)
     std::wstring visible(text.substr(0, kShown));
     const auto control = [](wchar_t c) { return c < L' '; };
     std::replace_if(visible.begin(), visible.end(), control, L'?');
-    std::string result = "\"" + utf8(visible) + "\"";
+    std::string result = "\"" + toUtf8(visible) + "\"";
     if (text.size() > kShown)
         result += "... (" + std::to_string(text.size()) + " characters)";
     return result;
@@ -340,7 +326,7 @@ void checkStart(Program& program, Report& report)
     std::string seenClasses;
     bool classesMatch = program.children().size() == classes.size();
     for (std::size_t i = 0; i < program.children().size(); ++i) {
-        seenClasses += utf8(className(program.children()[i])) + " ";
+        seenClasses += toUtf8(className(program.children()[i])) + " ";
         classesMatch = classesMatch && i < classes.size()
             && lstrcmpiW(className(program.children()[i]).c_str(), classes.at(i)) == 0;
     }
@@ -484,7 +470,7 @@ void checkResults(Program& program, Report& report, const Shots& shots)
         const std::wstring announcement = Program::text(program.announcer());
         // Spoken from UTF-8, where a lone surrogate has become U+FFFD.
         report.check(announced && announcement.starts_with(label)
-                         && (row.result.size() > 40 || announcement.ends_with(utf16(utf8(row.result)))),
+                         && (row.result.size() > 40 || announcement.ends_with(toUtf16(toUtf8(row.result)))),
                      std::string("result announced: ") + row.name,
                      announced ? shown(announcement) : "no live region event");
         if (row.result == L"6" && row.aHolds.empty())
@@ -819,7 +805,7 @@ void checkNoFlash(Program& program, Report& report, const Shots& shots)
         const std::wstring bText = std::to_wstring(static_cast<long long>(b));
         const std::chrono::milliseconds took = timedPress(program, bText);
         const bool flashed = hasMade(L"ZolkProgress");
-        tried += utf8(bText) + " in " + std::to_string(took.count()) + " ms" + (flashed ? " (shown); " : "; ");
+        tried += toUtf8(bText) + " in " + std::to_string(took.count()) + " ms" + (flashed ? " (shown); " : "; ");
         if (!hasLiveRegionChanged(program.announcer()))
             break;
         if (took >= kShortest && took <= kLongest) {

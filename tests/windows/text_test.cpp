@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 using namespace zolk::win32;
@@ -10,12 +11,24 @@ using zolk::testsupport::headerExamples;
 
 namespace {
 
+// "0052 00E9" -> L"R\u00e9": the header writes UTF-16 as its code units in
+// hex, "" (unquoted to nothing) for none.
+std::wstring codeUnits(const std::string& hex)
+{
+    std::wstring units;
+    std::istringstream in(hex);
+    for (unsigned unit = 0; in >> std::hex >> unit;)
+        units += static_cast<wchar_t>(unit);
+    EXPECT_TRUE(in.eof()) << "not code units in hex: " << hex;
+    return units;
+}
+
 TEST(Text, headerExamplesOfToUtf16)
 {
     const auto examples = headerExamples("text.h", "toUtf16");
     ASSERT_FALSE(examples.empty());
     for (const auto& example : examples)
-        EXPECT_EQ(toUtf16(example.input), toUtf16(example.expected)) << example.input;
+        EXPECT_EQ(toUtf16(example.input), codeUnits(example.expected)) << example.input;
 }
 
 TEST(Text, headerExamplesOfToUtf8)
@@ -23,7 +36,7 @@ TEST(Text, headerExamplesOfToUtf8)
     const auto examples = headerExamples("text.h", "toUtf8");
     ASSERT_FALSE(examples.empty());
     for (const auto& example : examples)
-        EXPECT_EQ(toUtf8(toUtf16(example.input)), example.expected) << example.input;
+        EXPECT_EQ(toUtf8(codeUnits(example.input)), example.expected) << example.input;
 }
 
 struct Utf16Row {
@@ -58,8 +71,10 @@ const Utf16Row kUtf16Rows[] = {
 
 TEST(Text, toUtf8Rows)
 {
-    for (const Utf16Row& row : kUtf16Rows)
-        EXPECT_EQ(toUtf8(row.utf16), row.utf8) << row.name;
+    for (const Utf16Row& row : kUtf16Rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(toUtf8(row.utf16), row.utf8);
+    }
 }
 
 TEST(Text, illFormedUtf8BecomesReplacementCharacters)

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace zolk;
 using namespace zolk::form;
@@ -66,19 +68,33 @@ TEST(FindRun, stopEndsALongRunWithoutAResult)
     EXPECT_EQ(run.finish().status, FindStatus::Stopped);
 }
 
+// The run's fraction done, once it differs from `seen`; `seen` itself when a
+// minute goes by without a change.
+std::optional<double> fractionOtherThan(const FindRun& run, std::optional<double> seen)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    std::optional<double> fraction = run.fractionDone();
+    while (fraction == seen && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        fraction = run.fractionDone();
+    }
+    return fraction;
+}
+
 TEST(FindRun, knowsItsLengthOnceUnderWay)
 {
     Notices notices;
     FindRun run("1", "999999999999999", notices.poster());
-    std::optional<double> fraction;
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (!(fraction = run.fractionDone()) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    const std::optional<double> first = fractionOtherThan(run, std::nullopt);
     // Not ASSERT_TRUE: the optional's checker sees through an if, not through the macro.
-    if (!fraction)
+    if (!first)
         FAIL() << "the run gave no estimate within a minute";
-    EXPECT_GE(fraction.value(), 0.0);
-    EXPECT_LT(fraction.value(), 1.0);
+    const std::optional<double> later = fractionOtherThan(run, first);
+    if (!later)
+        FAIL() << "the run's estimate went away";
+    EXPECT_GE(*first, 0.0);
+    EXPECT_GT(*later, *first) << "the fraction done stayed at " << *first << " for a minute";
+    EXPECT_LT(*later, 1.0);
     run.stop();
     EXPECT_EQ(run.finish().status, FindStatus::Stopped);
 }
