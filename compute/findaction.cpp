@@ -11,16 +11,15 @@
 
 // The loop's rule: each pass of the loop subtracts once, and no remainder
 // operation is used. The fast paths here keep it: on plain whole numbers
-// (runPlainWhole) and in long runs on significands (SignificandRun, longrun.h)
-// every pass is still one subtraction, made as an integer one, and keepPass
-// stops the compiler from merging passes into a multiple or a division. What
-// makes that integer subtraction the one the loop would make is exactness
-// alone: a difference of two plain whole numbers is a whole number below
-// 10^15, which a double holds exactly, and longrun.cpp proves which results of
-// a subtraction on other doubles are exact. Neither proof lets a pass be
-// skipped. Divisions serve only where no pass is made: countPasses foretells a
-// run's length for its progress, and plainWholeAfter finds, once a stopped
-// run has made its passes, which working value holds which number.
+// (subtractPlainWhole) and in long runs on significands (SignificandRun,
+// longrun.h) every pass is still one subtraction, made on integers, and
+// keepPass stops the compiler from merging passes into a multiple or a
+// division. The proofs beside them show only which subtraction results are
+// exact, so that the integer subtraction gives the double the loop's would;
+// they let no pass be skipped. Divisions serve only where no pass is made:
+// countPasses foretells a run's length for its progress, and plainWholeAfter
+// finds, once a stopped run has made its passes, which working value holds
+// which number.
 namespace zolk {
 namespace {
 
@@ -106,8 +105,8 @@ std::uint64_t choose(bool condition, std::uint64_t ifTrue, std::uint64_t ifFalse
 #endif
 }
 
-// Two positive plain whole numbers in the loop, larger first. Which working value
-// holds which no longer matters: both end as the greatest common divisor.
+// Two positive plain whole numbers in the loop, larger first. Which working
+// value holds which no longer matters: both end as the greatest common divisor.
 struct PlainWholePair {
     std::uint64_t larger = 0;
     std::uint64_t smaller = 0;
@@ -139,6 +138,13 @@ std::uint64_t subtractShortRun(PlainWholePair& pair) noexcept
     return 1U + static_cast<std::uint64_t>(two) + static_cast<std::uint64_t>(three) + static_cast<std::uint64_t>(four);
 }
 
+// a ⊖ b = a - b, for whole numbers 0 < b < a < 10^15
+//
+// ⊖ being the double subtraction: a and b are below 2^53, and so is their
+// exact difference, a whole number, which a double holds exactly; the
+// subtraction gives it, and the integer one gives the same. That is all this
+// shows, which results are exact: each pass is still made, one subtraction.
+//
 // Up to `limit` passes; returns how many it made.
 std::uint64_t subtractPlainWhole(PlainWholePair& pair, std::uint64_t limit) noexcept
 {
@@ -163,10 +169,10 @@ std::uint64_t subtractPlainWhole(PlainWholePair& pair, std::uint64_t limit) noex
     return passes;
 }
 
-// Where `passes` passes of the loop leave two positive plain whole numbers, each in
-// its own place. Counted with divisions, as countPasses counts them, and only
-// for a run stopped partway: the integer passes keep the pair larger first and
-// forget which working value is which.
+// Where `passes` passes of the loop leave two positive plain whole numbers,
+// each in its own place. Counted with divisions, as countPasses counts them,
+// and only for a run stopped partway, after its passes were made: the integer
+// passes keep the pair larger first and forget which working value is which.
 std::pair<std::uint64_t, std::uint64_t> plainWholeAfter(std::uint64_t first, std::uint64_t second,
                                                         std::uint64_t passes) noexcept
 {
