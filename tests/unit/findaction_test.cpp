@@ -21,9 +21,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // A row's name and texts, for SCOPED_TRACE.
-template<class Row> std::string label(const Row& row)
+std::string label(const char* name, const char* a, const char* b)
 {
-    return std::string(row.name) + ": \"" + row.a + "\" / \"" + row.b + '"';
+    return std::string(name) + ": \"" + a + "\" / \"" + b + '"';
 }
 
 struct FoundRow {
@@ -70,7 +70,7 @@ const FoundRow kFoundRows[] = {
 TEST(Find, writesTheGreatestCommonDivisor)
 {
     for (const auto& row : kFoundRows) {
-        SCOPED_TRACE(label(row));
+        SCOPED_TRACE(label(row.name, row.a, row.b));
         const FindOutcome outcome = runFindAction(row.a, row.b);
         EXPECT_EQ(outcome.status, FindStatus::Found);
         EXPECT_EQ(outcome.text, row.r);
@@ -115,7 +115,7 @@ const FailureRow kFailureRows[] = {
 TEST(Find, reportsWhatWentWrongAndWhere)
 {
     for (const auto& row : kFailureRows) {
-        SCOPED_TRACE(label(row));
+        SCOPED_TRACE(label(row.name, row.a, row.b));
         const FindOutcome outcome = runFindAction(row.a, row.b);
         EXPECT_EQ(outcome.status, row.status);
         EXPECT_EQ(outcome.origin, row.origin);
@@ -141,11 +141,11 @@ void expectSameAsNaive(std::string_view a, std::string_view b, std::uint64_t bud
 TEST(Find, agreesWithTheNaiveLoopOnEveryRow)
 {
     for (const auto& row : kFoundRows) {
-        SCOPED_TRACE(label(row));
+        SCOPED_TRACE(label(row.name, row.a, row.b));
         expectSameAsNaive(row.a, row.b);
     }
     for (const auto& row : kFailureRows) {
-        SCOPED_TRACE(label(row));
+        SCOPED_TRACE(label(row.name, row.a, row.b));
         expectSameAsNaive(row.a, row.b);
     }
 }
@@ -192,7 +192,7 @@ TEST(Find, agreesWithTheNaiveLoopOnLongRunsThatEnd)
     // fails the test instead of running for ever.
     constexpr std::uint64_t kBudget = 5'000'000;
     for (const auto& row : kEndingRows) {
-        SCOPED_TRACE(label(row));
+        SCOPED_TRACE(label(row.name, row.a, row.b));
         expectSameAsNaive(row.a, row.b, kBudget);
         EXPECT_EQ(runFindAction(row.a, row.b, {}, nullptr, kBudget).status, FindStatus::Found);
     }
@@ -237,7 +237,7 @@ const BudgetRow kBudgetRows[] = {
 TEST(Find, agreesWithTheNaiveLoopOnLongRunsUpToABudget)
 {
     for (const auto& row : kBudgetRows) {
-        SCOPED_TRACE(label(row));
+        SCOPED_TRACE(label(row.name, row.a, row.b));
         expectSameAsNaive(row.a, row.b, row.budget);
     }
 }
@@ -336,7 +336,7 @@ const PassBudgetRow kPassBudgetRows[] = {
 TEST(Find, keepsToItsPassBudget)
 {
     for (const auto& row : kPassBudgetRows) {
-        SCOPED_TRACE(label(row));
+        SCOPED_TRACE(label(row.name, row.a, row.b));
         const FindOutcome outcome = runFindAction(row.a, row.b, {}, nullptr, row.budget);
         EXPECT_EQ(outcome.status, row.status);
         EXPECT_EQ(outcome.passes, row.passes);
@@ -383,7 +383,7 @@ TEST(Find, takesUpAStoppedRunWhereItStopped)
     // Taken up again, a stopped run ends as one unbroken run does: the same
     // end, text and count.
     for (const auto& row : kStoppedRows) {
-        SCOPED_TRACE(label(row));
+        SCOPED_TRACE(label(row.name, row.a, row.b));
         const FindOutcome whole = runFindAction(row.a, row.b);
         FindValues values { DynamicValue(std::string_view(row.a)), DynamicValue(std::string_view(row.b)) };
         const FindOutcome first = continueFindAction(values, {}, nullptr, row.budget);
