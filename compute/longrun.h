@@ -5,8 +5,8 @@
 // The loop's rule, which these shortcuts keep: each pass of the loop subtracts
 // once, and no remainder operation is used. A run of a thousand passes is a
 // thousand subtractions here too, never one subtraction of a multiple nor a
-// division; what changes is only how one pass is made, an integer subtraction
-// instead of a double one with its readings.
+// division; what changes is only how a pass is made: one integer subtraction,
+// where the plain loop subtracts doubles and reads both values again.
 #pragma once
 
 #include <cstdint>
