@@ -20,7 +20,7 @@ phases=(
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
     "sanitize|builds $build_dir-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit and gui tests"
-    "analyze|clang-tidy and cppcheck over our sources"
+    "analyze|clang-tidy (with the host's and the mingw cross build's flags) and cppcheck over our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
@@ -52,9 +52,11 @@ phase_sanitize() {
 }
 
 phase_analyze() {
-    # clang-tidy reads the compile database and the generated headers of a built tree.
+    # clang-tidy reads the compile database and the generated headers of a
+    # built tree: the host one, and the mingw cross one for win32/.
     scripts/build.sh "$build_dir"
-    scripts/analyze.sh "$build_dir"
+    scripts/build-windows.sh build-windows
+    scripts/analyze.sh "$build_dir" build-windows
 }
 
 phase_format() {
