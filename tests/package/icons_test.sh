@@ -21,7 +21,7 @@ echo "== drawn again by $(basename "$makeicon")"
 drawn=$(cd "$work" && ls)
 kept=$(cd "$source_dir/resources/icons" && ls)
 [[ $drawn == "$kept" ]] || {
-    echo "FAIL resources/icons/ holds $(echo $kept), the generator draws $(echo $drawn)"
+    echo "FAIL resources/icons/ holds ${kept//$'\n'/ }, the generator draws ${drawn//$'\n'/ }"
     exit 1
 }
 for file in zolk.ico icon.svg; do
