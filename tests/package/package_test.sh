@@ -28,9 +28,15 @@ echo "== desktop file"
 desktop-file-validate "$build_dir/resources/$app_id.desktop"
 
 echo "== AppStream"
-appstreamcli validate --no-net "$build_dir/resources/$app_id.metainfo.xml"
+# The product has no homepage, the project holding no domain. AppStream 1.0
+# (Debian 13) warns of that, and lets that one warning be lowered for such a
+# component; 0.16 (Debian 12) has no such warning, nor knows its name.
+appstream=(--no-net)
+[[ $(appstreamcli --version) =~ version:\ ([0-9]+)\. ]] || { echo "appstreamcli says no version"; exit 1; }
+((BASH_REMATCH[1] >= 1)) && appstream+=(--override=url-homepage-missing=info)
+appstreamcli validate "${appstream[@]}" "$build_dir/resources/$app_id.metainfo.xml"
 DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
-appstreamcli validate-tree --no-net "$work/root"
+appstreamcli validate-tree "${appstream[@]}" "$work/root"
 
 echo "== installed files"
 for file in usr/bin/calcul-de-zolk usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
