@@ -4,15 +4,19 @@
 # from these variables.
 set(ZOLK_DISPLAY_NAME "Calcul de ZOLK") # the window title too
 set(ZOLK_EXECUTABLE_NAME calcul-de-zolk) # the program file, the package, the Windows class
-set(ZOLK_VENDOR "L'équipe ZOLK")
-set(ZOLK_CONTACT_EMAIL zolk@zolk.fr)
-set(ZOLK_URL https://zolk.fr)
-set(ZOLK_APP_ID fr.zolk.CalculDeZolk) # the reverse-DNS name the desktop knows the program by
+# The copyright holder and publisher. The project holds no domain, so it has
+# no homepage and no contact address, and the artefacts name none: where a
+# format cannot do without an address (a Debian package's maintainer and
+# changelog), it is ZOLK_NO_ADDRESS, on a domain reserved never to exist
+# (RFC 2606), and the reverse-DNS id is on a domain reserved for examples.
+set(ZOLK_AUTHORS "The authors of ${ZOLK_DISPLAY_NAME}")
+set(ZOLK_NO_ADDRESS no-address@calcul-de-zolk.invalid)
+set(ZOLK_APP_ID org.example.CalculDeZolk) # the reverse-DNS name the desktop knows the program by
 set(ZOLK_RELEASE_DATE 2026-12-13) # of this version, as in resources/debian/changelog
 set(ZOLK_COPYRIGHT_YEAR 2026)
 
-set(ZOLK_CONTACT "${ZOLK_VENDOR} <${ZOLK_CONTACT_EMAIL}>")
-set(ZOLK_COPYRIGHT "© ${ZOLK_COPYRIGHT_YEAR} ${ZOLK_VENDOR}")
+set(ZOLK_CONTACT "${ZOLK_AUTHORS} <${ZOLK_NO_ADDRESS}>") # as resources/debian/changelog signs
+set(ZOLK_COPYRIGHT "© ${ZOLK_COPYRIGHT_YEAR} ${ZOLK_AUTHORS}")
 
 # The facts for C++, as constants in zolk_product.h: the target zolk::product.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zolk_product.h.in ${CMAKE_BINARY_DIR}/product/zolk_product.h @ONLY)

@@ -2,7 +2,7 @@
 # Linux; on Windows an NSIS installer and a portable zip.
 set(CPACK_PACKAGE_NAME ${ZOLK_EXECUTABLE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "${ZOLK_VENDOR}")
+set(CPACK_PACKAGE_VENDOR "${ZOLK_AUTHORS}")
 set(CPACK_PACKAGE_CONTACT "${ZOLK_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "greatest common divisor of two numbers, in French")
 set(CPACK_PACKAGE_DESCRIPTION "${ZOLK_DISPLAY_NAME} is a small French desktop program: type two numbers,\npress Trouver, and it shows their greatest common divisor, found by\nrepeated subtraction.")
@@ -28,8 +28,6 @@ if(WIN32)
     set(CPACK_ZOLK_DISPLAY_NAME "${ZOLK_DISPLAY_NAME}")
     set(CPACK_ZOLK_EXECUTABLE ${ZOLK_EXECUTABLE_NAME})
     set(CPACK_ZOLK_COPYRIGHT "${ZOLK_COPYRIGHT}")
-    set(CPACK_ZOLK_URL "${ZOLK_URL}")
-    set(CPACK_ZOLK_CONTACT_EMAIL "${ZOLK_CONTACT_EMAIL}")
     set(CPACK_ZOLK_ICON ${ZOLK_ICON_DIR}/zolk.ico)
     # The program is signed in the staging folder, before it is packed
     # (ZolkCPackNormalize.cmake), and makensis signs the uninstaller and the installer.
@@ -69,5 +67,4 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # session with no X display needs it for the window to show at all. So apt
 # installs it along by default, yet an X11-only machine may go without.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZOLK_URL}")
 include(CPack)

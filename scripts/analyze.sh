@@ -2,13 +2,15 @@
 # Static analysis of our own sources: clang-tidy with the project's
 # .clang-tidy, then cppcheck. Each fails the script on a finding and on a
 # failure of its own (no compile database, a crash, a traceback).
-#   scripts/analyze.sh [BUILD_DIR]
-# BUILD_DIR (default build/) is a configured host build: clang-tidy reads its
-# compile_commands.json.
+#   scripts/analyze.sh [BUILD_DIR [WINDOWS_BUILD_DIR]]
+# BUILD_DIR (default build/) is a configured host build, WINDOWS_BUILD_DIR
+# (default build-windows/) a configured mingw cross build
+# (scripts/build-windows.sh): clang-tidy reads each one's
+# compile_commands.json, the second for win32/ and tests/windows/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-database=$build_dir/compile_commands.json
+windows_dir=${2:-build-windows}
 
 fail() {
     echo "analyze: $*" >&2
@@ -21,44 +23,80 @@ for folder in "${folders[@]}"; do
     [[ -d $folder ]] || fail "no folder $folder"
 done
 folder_pattern=$(IFS='|' && echo "${folders[*]}")
-# clang-tidy leaves out what only the mingw cross build compiles, win32/ and
-# tests/windows/: the host compile database does not hold those files, and
-# without their real flags clang-tidy would only report noise. cppcheck needs
-# no flags and reads them all.
+# What only the mingw cross build compiles: clang-tidy reads it with that
+# build's flags. cppcheck needs no flags and reads everything.
 cross_only='^(win32|tests/windows)/'
 
-[[ -s $database ]] || fail "no $database: configure $build_dir first (scripts/build.sh $build_dir)"
-
 # A file the database does not hold would be skipped without a word, so every
-# translation unit of ours must be there before clang-tidy's silence means clean.
-listing=$(scripts/cxx-files.sh '*.cpp') || fail "no C++ files listed"
-mapfile -t units < <(grep -E "^($folder_pattern)/" <<<"$listing" | grep -Ev "$cross_only")
-[[ ${#units[@]} -gt 0 ]] || fail "no translation units found under ${folders[*]}"
-missing=$(/usr/bin/python3 - "$database" "$PWD" "${units[@]}" <<'EOF'
+# translation unit must be there before clang-tidy's silence means clean.
+# in_database BUILD_DIR UNIT...
+in_database() {
+    local database=$1/compile_commands.json
+    shift
+    [[ -s $database ]] || fail "no $database: configure it first"
+    local missing
+    missing=$(/usr/bin/python3 - "$database" "$PWD" "$@" <<'EOF'
 import json, os, sys
 database, root, units = sys.argv[1], sys.argv[2], sys.argv[3:]
 known = {os.path.realpath(os.path.join(entry["directory"], entry["file"])) for entry in json.load(open(database))}
 print("\n".join(unit for unit in units if os.path.realpath(os.path.join(root, unit)) not in known))
 EOF
-)
-[[ -z $missing ]] || fail "not in $database (is every option on?):"$'\n'"$missing"
+    )
+    [[ -z $missing ]] || fail "not in $database (is every option on?):"$'\n'"$missing"
+}
 
-echo "== clang-tidy (${#units[@]} translation units)"
-log=$build_dir/clang-tidy.log
-findings() { sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E -A3 '(warning|error):'; }
-# Exactly the units counted above, as one anchored pattern.
-unit_pattern="^$PWD/($(printf '%s\n' "${units[@]}" | sed 's/[.+]/\\&/g' | paste -sd '|'))\$"
-# .clang-tidy turns every finding into an error, so run-clang-tidy's status
-# counts both the findings and its own failures.
-if ! run-clang-tidy -quiet -p "$build_dir" -j "$(scripts/jobs.sh)" "$unit_pattern" >"$log" 2>&1; then
-    findings || tail -n 30 "$log"
-    fail "clang-tidy failed: the whole output is in $log"
-fi
-# Belt and braces: a finding printed without a failing status is still one.
-if findings >/dev/null; then
-    findings
-    fail "clang-tidy reported findings: the whole output is in $log"
-fi
+# tidy BUILD_DIR UNITS_NAME [EXTRA_ARG...]: clang-tidy over the units in the
+# array named UNITS_NAME, with the flags BUILD_DIR's database gives them.
+tidy() {
+    local dir=$1
+    local -n tidy_units=$2
+    shift 2
+    local log=$dir/clang-tidy.log
+    findings() { sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E -A3 '(warning|error):'; }
+    # Exactly those units, as one anchored pattern.
+    local unit_pattern
+    unit_pattern="^$PWD/($(printf '%s\n' "${tidy_units[@]}" | sed 's/[.+]/\\&/g' | paste -sd '|'))\$"
+    # .clang-tidy turns every finding into an error, so run-clang-tidy's status
+    # counts both the findings and its own failures.
+    if ! run-clang-tidy -quiet -p "$dir" -j "$(scripts/jobs.sh)" "${@/#/-extra-arg=}" "$unit_pattern" >"$log" 2>&1; then
+        findings || tail -n 30 "$log"
+        fail "clang-tidy failed: the whole output is in $log"
+    fi
+    # Belt and braces: a finding printed without a failing status is still one.
+    if findings >/dev/null; then
+        findings
+        fail "clang-tidy reported findings: the whole output is in $log"
+    fi
+}
+
+listing=$(scripts/cxx-files.sh '*.cpp') || fail "no C++ files listed"
+mapfile -t units < <(grep -E "^($folder_pattern)/" <<<"$listing" | grep -Ev "$cross_only")
+mapfile -t cross_units < <(grep -E "$cross_only" <<<"$listing")
+[[ ${#units[@]} -gt 0 ]] || fail "no translation units found under ${folders[*]}"
+[[ ${#cross_units[@]} -gt 0 ]] || fail "no translation units found under win32/ and tests/windows/"
+in_database "$build_dir" "${units[@]}"
+in_database "$windows_dir" "${cross_units[@]}"
+
+echo "== clang-tidy (${#units[@]} translation units, with $build_dir's flags)"
+tidy "$build_dir" units
+
+# clang finds no mingw-w64 installation of its own: it is given the cross
+# compiler's target and C++ and Windows headers, and keeps its own compiler
+# headers (the intrinsics) in place of GCC's.
+compiler=$(/usr/bin/python3 - "$windows_dir/compile_commands.json" <<'EOF'
+import json, shlex, sys
+entry = json.load(open(sys.argv[1]))[0]
+print(entry["arguments"][0] if "arguments" in entry else shlex.split(entry["command"])[0])
+EOF
+) || fail "no compiler in $windows_dir/compile_commands.json"
+target=$("$compiler" -dumpmachine) || fail "$compiler does not say its target"
+mapfile -t headers < <("$compiler" -xc++ -E -v - </dev/null 2>&1 |
+    sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/s/^ //p' |
+    grep -Ev '/lib/gcc/[^/]+/[^/]+/include(-fixed)?$')
+[[ ${#headers[@]} -gt 0 ]] || fail "$compiler names no header folders"
+cross_arguments=("--target=$target" -nostdinc "${headers[@]/#/-isystem}" "-isystem$(clang++ -print-resource-dir)/include")
+echo "== clang-tidy (${#cross_units[@]} translation units, with $windows_dir's flags, for $target)"
+tidy "$windows_dir" cross_units "${cross_arguments[@]}"
 
 echo "== cppcheck"
 includes=()
@@ -72,4 +110,4 @@ cppcheck --std=c++20 --library=qt --library=googletest --library=windows \
     --enable=warning,style,performance,portability --inline-suppr --suppress=missingIncludeSystem \
     --suppress=normalCheckLevelMaxBranches \
     --error-exitcode=1 --quiet -j "$(scripts/jobs.sh)" "${includes[@]}" "${folders[@]}"
-echo "static analysis clean: ${#units[@]} translation units"
+echo "static analysis clean: $((${#units[@]} + ${#cross_units[@]})) translation units"

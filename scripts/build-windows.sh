@@ -12,16 +12,9 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build-windows}
 jobs=$(scripts/jobs.sh)
 
-# The icon is drawn by resources/makeicon, which needs Qt and so runs on the
-# host: a host build of just that target, in the cross build's own folder.
-cmake -S . -B "$build_dir/host" -G Ninja -DZOLK_WERROR=ON \
-    -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir/host" --target zolk_icons -j "$jobs"
-
 cmake -S . -B "$build_dir" -G Ninja -DZOLK_WERROR=ON \
     --toolchain "$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DZOLK_BUILD_BENCH=OFF \
-    -DZOLK_ICON_DIR="$PWD/$build_dir/host/resources/icons" >/dev/null
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DZOLK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 scripts/sign-windows.sh --check
 (cd "$build_dir" && cpack -G "NSIS;ZIP" >/dev/null)

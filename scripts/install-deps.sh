@@ -28,7 +28,7 @@ test_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine nsis googletest locales
     weston xwayland qt6-wayland
     debootstrap
-    diffoscope-minimal unzip devscripts osslsigncode openssl gnupg git
+    diffoscope-minimal unzip 7zip devscripts osslsigncode openssl gnupg git
 )
 
 packages=("${build_packages[@]}")

@@ -26,10 +26,10 @@ file=$1
 [[ -f $file ]] || { echo "sign-windows: no file $file" >&2; exit 1; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-# The name and address the signature shows, from the product's facts.
+# The name the signature shows, from the product's facts; and no address
+# (osslsigncode's -i), since the product has none.
 name=$(grep -oP '^set\(ZOLK_DISPLAY_NAME "\K[^"]+' "$here/../cmake/ZolkFacts.cmake")
-url=$(grep -oP '^set\(ZOLK_URL \K[^ )]+' "$here/../cmake/ZolkFacts.cmake")
-arguments=(sign -pkcs12 "$ZOLK_SIGN_PKCS12" -readpass "$ZOLK_SIGN_PASSWORD_FILE" -h sha256 -n "$name" -i "$url")
+arguments=(sign -pkcs12 "$ZOLK_SIGN_PKCS12" -readpass "$ZOLK_SIGN_PASSWORD_FILE" -h sha256 -n "$name")
 [[ -n ${ZOLK_SIGN_TIMESTAMP_URL:-} ]] && arguments+=(-ts "$ZOLK_SIGN_TIMESTAMP_URL")
 signed=$(mktemp "$file.XXXXXX")
 log=$(mktemp)

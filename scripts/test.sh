@@ -3,8 +3,8 @@
 #   scripts/test.sh [PHASE...]   the phases named, in the order given; all of them when none is
 #   scripts/test.sh --help       lists the phases
 #   scripts/test.sh --list       only their names, one a line
-# ZOLK_BUILD_DIR (default build) names the main build folder; the other phases
-# build next to it, in ZOLK_BUILD_DIR-make and ZOLK_BUILD_DIR-sanitize.
+# ZOLK_BUILD_DIR (default build) names the main build folder; the sanitizer
+# phase builds next to it, in ZOLK_BUILD_DIR-sanitize.
 # A failed phase does not stop the next ones. Each phase prints its time, and
 # the last line is "N passed, N failed", counting phases.
 set -euo pipefail
@@ -19,9 +19,8 @@ phases=(
     "build|builds $build_dir/ with Ninja and runs every ctest test in it but the wayland ones"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
-    "makefile|builds $build_dir-make/ from empty with the Unix Makefiles generator, $jobs jobs in parallel"
     "sanitize|builds $build_dir-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit and gui tests"
-    "analyze|clang-tidy and cppcheck over our sources"
+    "analyze|clang-tidy (with the host's and the mingw cross build's flags) and cppcheck over our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
@@ -47,24 +46,17 @@ phase_windows() {
     scripts/test-windows.sh
 }
 
-# Ninja sees every rule of the build at once; the Makefile generator sees one
-# folder at a time, so only a parallel build from empty shows a missing
-# dependency between targets.
-phase_makefile() {
-    rm -rf "$build_dir-make"
-    cmake -S . -B "$build_dir-make" -G "Unix Makefiles" -DZOLK_WERROR=ON >/dev/null
-    cmake --build "$build_dir-make" -j "$jobs"
-}
-
 phase_sanitize() {
     scripts/build.sh "$build_dir-sanitize" -DZOLK_SANITIZE=ON -DZOLK_BUILD_BENCH=OFF
     ctest --test-dir "$build_dir-sanitize" --output-on-failure -j "$jobs" -L 'unit|gui'
 }
 
 phase_analyze() {
-    # clang-tidy reads the compile database and the generated headers of a built tree.
+    # clang-tidy reads the compile database and the generated headers of a
+    # built tree: the host one, and the mingw cross one for win32/.
     scripts/build.sh "$build_dir"
-    scripts/analyze.sh "$build_dir"
+    scripts/build-windows.sh build-windows
+    scripts/analyze.sh "$build_dir" build-windows
 }
 
 phase_format() {

@@ -34,7 +34,7 @@ int tipWidth(HWND field)
 std::wstring inLines(HWND tip, std::wstring_view text, int width)
 {
     HDC dc = GetDC(tip);
-    const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(tip, WM_GETFONT, 0, 0)));
+    HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(tip, WM_GETFONT, 0, 0)));
     std::wstring lines;
     while (!text.empty()) {
         int fit = 0;

@@ -112,8 +112,9 @@ Form1Window::Form1Window(HINSTANCE instance, form::StartRun startRun)
     const std::wstring className = toUtf16(form::kWindowName);
     [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance, className);
     // The window procedure keeps the handle in m_window from WM_NCCREATE on.
-    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
+    if (CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this)
+        == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
 }
 
@@ -144,7 +145,7 @@ bool Form1Window::preTranslate(MSG& message)
 // bar works as ever.
 bool Form1Window::isBlockedInput(const MSG& message) const
 {
-    if (!m_press.isRunning() || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
+    if (!m_press.isRunning() || (message.hwnd != m_window && IsChild(m_window, message.hwnd) == FALSE))
         return false;
     if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
         return true;
@@ -286,7 +287,7 @@ void Form1Window::onActivate(bool active)
 {
     if (!active) {
         HWND focus = GetFocus();
-        if (IsChild(m_window, focus))
+        if (IsChild(m_window, focus) != FALSE)
             m_lastFocus = focus;
         return;
     }
@@ -305,7 +306,7 @@ void Form1Window::onCommand(int id, int code)
 
 // Over the window and its controls, the busy cursor while a press is worked
 // on; the controls ask their parent first.
-bool Form1Window::onSetCursor(LPARAM lParam)
+bool Form1Window::onSetCursor(LPARAM lParam) const
 {
     if (!m_busy || LOWORD(lParam) != HTCLIENT)
         return false;
@@ -362,7 +363,7 @@ void Form1Window::setBusy(bool busy)
     POINT at {};
     GetCursorPos(&at);
     HWND under = WindowFromPoint(at);
-    if (under != m_window && !IsChild(m_window, under))
+    if (under != m_window && IsChild(m_window, under) == FALSE)
         return;
     const LPARAM point = MAKELPARAM(at.x, at.y);
     auto hit = static_cast<SHORT>(SendMessageW(under, WM_NCHITTEST, 0, point));

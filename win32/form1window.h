@@ -53,7 +53,7 @@ private:
     void onDpiChanged(UINT dpi, const RECT& suggested);
     void onActivate(bool active);
     void onCommand(int id, int code);
-    bool onSetCursor(LPARAM lParam);
+    bool onSetCursor(LPARAM lParam) const;
     void onDestroy();
     [[nodiscard]] LRESULT defaultButton() const;
     [[nodiscard]] bool isBlockedInput(const MSG& message) const;

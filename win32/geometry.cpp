@@ -36,7 +36,7 @@ RECT windowsRect(const form::PixelRect& rect) noexcept
 form::PixelSize textExtent(HWND control, std::wstring_view text)
 {
     HDC dc = GetDC(control);
-    const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT bounds {};
     DrawTextW(dc, text.data(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     TEXTMETRICW metrics {};

@@ -4,11 +4,11 @@
 
 #include <exception>
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int showCommand)
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, PWSTR /*lpCmdLine*/, int nShowCmd)
 {
     try {
-        zolk::win32::Form1Window form(instance);
-        form.show(showCommand);
+        zolk::win32::Form1Window form(hInstance);
+        form.show(nShowCmd);
         MSG message {};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             if (form.preTranslate(message))

@@ -8,7 +8,7 @@ MessageFont::MessageFont(UINT dpi)
 {
     NONCLIENTMETRICSW metrics {};
     metrics.cbSize = sizeof(metrics);
-    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi))
+    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi) != FALSE)
         m_font = CreateFontIndirectW(&metrics.lfMessageFont);
 }
 

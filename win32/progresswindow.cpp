@@ -68,8 +68,9 @@ ProgressWindow::ProgressWindow(HWND owner, HFONT font, Annotations& annotations,
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance);
     // The window procedure keeps the handle in m_window from WM_NCCREATE on.
-    if (!CreateWindowExW(kExStyle, kClassName, toUtf16(form::kProgressTitle).c_str(), kStyle, 0, 0, 0, 0, owner,
-                         nullptr, instance, this))
+    if (CreateWindowExW(kExStyle, kClassName, toUtf16(form::kProgressTitle).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
+                        instance, this)
+        == nullptr)
         throwLastError("CreateWindowExW");
     createControls(font);
     layOut(owner);
@@ -88,7 +89,7 @@ ProgressWindow::~ProgressWindow()
 
 bool ProgressWindow::preTranslate(MSG& message)
 {
-    return m_window && IsDialogMessageW(m_window, &message) != FALSE;
+    return m_window != nullptr && IsDialogMessageW(m_window, &message) != FALSE;
 }
 
 void ProgressWindow::setProgress(const form::ProgressState& state)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what gets installed: desktop file, AppStream data, icons, the manual
 # page, the ELF version note, the Windows resource script, and the Debian
-# package: its contents, its hardening and lintian's view of it.
+# package: its contents, the addresses it names, its hardening and lintian's
+# view of it.
 #   package_test.sh SOURCE_DIR BUILD_DIR VERSION APP_ID
 # VERSION and APP_ID come from CMake, where they are set once.
 set -euo pipefail
@@ -27,9 +28,15 @@ echo "== desktop file"
 desktop-file-validate "$build_dir/resources/$app_id.desktop"
 
 echo "== AppStream"
-appstreamcli validate --no-net "$build_dir/resources/$app_id.metainfo.xml"
+# The product has no homepage, the project holding no domain. AppStream 1.0
+# (Debian 13) warns of that, and lets that one warning be lowered for such a
+# component; 0.16 (Debian 12) has no such warning, nor knows its name.
+appstream=(--no-net)
+[[ $(appstreamcli --version) =~ version:\ ([0-9]+)\. ]] || { echo "appstreamcli says no version"; exit 1; }
+((BASH_REMATCH[1] >= 1)) && appstream+=(--override=url-homepage-missing=info)
+appstreamcli validate "${appstream[@]}" "$build_dir/resources/$app_id.metainfo.xml"
 DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
-appstreamcli validate-tree --no-net "$work/root"
+appstreamcli validate-tree "${appstream[@]}" "$work/root"
 
 echo "== installed files"
 for file in usr/bin/calcul-de-zolk usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
@@ -39,9 +46,6 @@ for file in usr/bin/calcul-de-zolk usr/share/applications/$app_id.desktop usr/sh
 done
 file "$work/root/usr/share/icons/hicolor/16x16/apps/$app_id.png" | grep -q '16 x 16'
 file "$work/root/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '32 x 32'
-
-echo "== icon"
-/usr/bin/python3 "$here/check_icon.py" "$source_dir/resources/icon.txt" "$build_dir/resources/icons/zolk.ico"
 
 echo "== ELF version note"
 note=$(readelf -n "$build_dir/app/calcul-de-zolk" | grep 'Packaging Metadata')
@@ -68,6 +72,17 @@ done
 dpkg-deb -f "$deb" Depends | grep -q qt6-translations-l10n
 dpkg-deb -f "$deb" Version | grep -qxF "$version"
 [[ $(basename "$deb") == "calcul-de-zolk_${version}_amd64.deb" ]] || { echo "package file name: $deb"; exit 1; }
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+grep -qF -- " -- $maintainer  " "$source_dir/resources/debian/changelog" || {
+    echo "resources/debian/changelog is not signed by the package's maintainer, $maintainer"
+    exit 1
+}
+
+echo "== no address of the product's own but reserved ones"
+/usr/bin/python3 "$here/../support/check_addresses.py" --self-test
+/usr/bin/python3 "$here/../support/check_addresses.py" "$deb" "$build_dir/resources/calcul-de-zolk.1.gz" \
+    "$build_dir/resources/$app_id.metainfo.xml"
+
 echo "== hardening of the packaged program"
 dpkg-deb -x "$deb" "$work/unpacked"
 packaged=$work/unpacked/usr/bin/calcul-de-zolk

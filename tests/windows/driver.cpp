@@ -35,14 +35,14 @@ using zolk::win32::toUtf8;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kDeadline = 20s;
-const std::wstring kLongB = L"999999999999999"; // with 1 in a: a run long enough to be stopped
+constexpr std::wstring_view kLongB = L"999999999999999"; // with 1 in a: a run long enough to be stopped
 
 // Delivers the driver's own messages, among them the events of the
 // program's accessibility that the driver listens to.
 void deliverMessages()
 {
     MSG message {};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE)
         DispatchMessageW(&message);
 }
 
@@ -146,8 +146,9 @@ public:
         std::wstring commandLine = L"\"" + exe + L"\"";
         STARTUPINFOW startup {};
         startup.cb = sizeof(startup);
-        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &m_process))
+        if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &m_process)
+            == FALSE)
             return;
         const auto listen = [this](DWORD event) {
             return SetWinEventHook(event, event, nullptr, onEvent, m_process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
@@ -206,7 +207,7 @@ public:
                 auto* wanted = reinterpret_cast<Search*>(data);
                 DWORD processId = 0;
                 GetWindowThreadProcessId(window, &processId);
-                if (processId != wanted->processId || !IsWindowVisible(window)
+                if (processId != wanted->processId || IsWindowVisible(window) == FALSE
                     || lstrcmpiW(className(window).c_str(), wanted->windowClass) != 0)
                     return TRUE;
                 wanted->found = window;
@@ -396,7 +397,7 @@ void checkTabOrder(Program& program, Report& report)
     }
 }
 
-const std::wstring kBefore = L"avant";
+constexpr std::wstring_view kBefore = L"avant";
 
 // Fills the fields for a press; r gets a text no press gives.
 void enter(const Program& program, std::wstring_view a, std::wstring_view b)
@@ -622,8 +623,8 @@ void checkKeys(Program& program, Report& report)
     Program::postKey(program.a(), VK_RETURN);
     Program::postKey(program.a(), VK_TAB);
     report.check(waitFor([&] { return program.focus() == program.b(); }), "Enter in a field presses nothing");
-    report.check(Program::text(program.r()) == kBefore && !program.topLevel(L"ZolkProgress"), "r unchanged after Enter",
-                 shown(Program::text(program.r())));
+    report.check(Program::text(program.r()) == kBefore && program.topLevel(L"ZolkProgress") == nullptr,
+                 "r unchanged after Enter", shown(Program::text(program.r())));
 
     const auto pressWith = [&](const char* name, auto press) {
         enter(program, L"12", L"18");
@@ -664,10 +665,10 @@ void checkProgressWindow(HWND progress, const Program& program, Report& report)
 {
     report.check(Program::text(progress) == L"Calcul de ZOLK", "progress title", shown(Program::text(progress)));
     HWND label = FindWindowExW(progress, nullptr, L"Static", nullptr);
-    report.check(label && Program::text(label) == L"Calcul en cours\u2026", "progress text");
+    report.check(label != nullptr && Program::text(label) == L"Calcul en cours\u2026", "progress text");
     report.check(FindWindowExW(progress, nullptr, L"msctls_progress32", nullptr) != nullptr, "progress bar");
     HWND cancel = FindWindowExW(progress, nullptr, L"Button", nullptr);
-    report.check(cancel && Program::text(cancel) == L"Annuler", "Annuler button");
+    report.check(cancel != nullptr && Program::text(cancel) == L"Annuler", "Annuler button");
     RECT button {};
     GetWindowRect(cancel, &button);
     const int standard = MulDiv(23, static_cast<int>(GetDpiForWindow(progress)), 96);
@@ -679,7 +680,7 @@ void checkProgressWindow(HWND progress, const Program& program, Report& report)
     HWND bar = FindWindowExW(progress, nullptr, L"msctls_progress32", nullptr);
     HWND figure = label ? FindWindowExW(progress, label, L"Static", nullptr) : nullptr;
     std::wstring seen;
-    const bool agree = figure && waitFor([&] {
+    const bool agree = figure != nullptr && waitFor([&] {
                            const LRESULT before = SendMessageW(bar, PBM_GETPOS, 0, 0);
                            seen = Program::text(figure);
                            const LRESULT after = SendMessageW(bar, PBM_GETPOS, 0, 0);
@@ -768,7 +769,7 @@ void checkBusyCursor(Program& program, Report& report)
     SendMessageW(program.trouver(), BM_CLICK, 0, 0);
     const bool changed
         = waitFor([&] { return cursorShown() != usual || program.topLevel(L"ZolkProgress") != nullptr; });
-    report.check(changed && cursorShown() != usual && !program.topLevel(L"ZolkProgress"),
+    report.check(changed && cursorShown() != usual && program.topLevel(L"ZolkProgress") == nullptr,
                  "the busy cursor at once as the press starts",
                  cursorShown() == usual ? "the same cursor" : "the progress window first");
     Program::postKey(program.a(), VK_ESCAPE);
@@ -839,7 +840,7 @@ void checkNoFlash(Program& program, Report& report, const Shots& shots)
 
 void checkCloseMidRun(Program& program, Report& report)
 {
-    if (!startLongRun(program, report, "closing"))
+    if (startLongRun(program, report, "closing") == nullptr)
         return;
     PostMessageW(program.form(), WM_CLOSE, 0, 0);
     report.check(program.hasEnded(kDeadline), "closing mid-run ends the program");

@@ -39,9 +39,9 @@ TEST(Geometry, centredIn)
 // Boxes as the form library writes them (left, top, width, height) and as
 // Windows does (left, top, right, bottom).
 struct ConversionRow {
-    const char* name;
+    const char* name = nullptr;
     zolk::form::PixelRect box;
-    Edges edges;
+    Edges edges {};
 };
 
 const ConversionRow kConversionRows[] = {

@@ -68,7 +68,7 @@ english() { LOCPATH=$work/locales LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 "$@"; }
 
 name='Calcul de ZOLK'
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Calcul de ZOLK'
-vendor_key="Software\\L'équipe ZOLK"
+product_key="Software\\$name"
 user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
 [[ -d $user_dir ]] || { echo "FAIL no Wine user folder $user_dir"; exit 1; }
 all_users_folder="$WINEPREFIX/drive_c/Program Files/$name"
@@ -77,7 +77,7 @@ user_folder="$user_dir/AppData/Local/Programs/$name"
 user_programs="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 
 # Every Start-menu entry of ours, anywhere: shortcuts and folders named after
-# the program or the vendor, and any uninstall shortcut.
+# the program, and any uninstall shortcut.
 start_menu_entries() {
     find "$WINEPREFIX/drive_c" -path '*Start Menu*' \( -iname '*zolk*' -o -iname '*uninstall*' -o -iname '*désinstall*' \) |
         LC_ALL=C sort
@@ -115,11 +115,11 @@ installed_checks() {
     check "$mode: Apps & features: NoModify, a DWORD" has_dword NoModify 0x1
     check "$mode: Apps & features: NoRepair, a DWORD" has_dword NoRepair 0x1
     check "$mode: Apps & features: its size, a DWORD" has_dword EstimatedSize '0x[1-9a-f][0-9a-f]+'
-    wine reg query "$root\\$vendor_key\\$name" >"$work/language" 2>&1
+    wine reg query "$root\\$product_key" >"$work/language" 2>&1
     check "$mode: the language installed in, $language, remembered for the uninstaller" \
         grep -E "Installer Language\s+REG_SZ\s+$language\s*$" "$work/language"
     check "$mode: no entry under $other" no_key "$other\\$uninstall_key"
-    check "$mode: no key under the vendor's name in $other" no_key "$other\\$vendor_key"
+    check "$mode: no key of the program's own in $other" no_key "$other\\$product_key"
 }
 
 window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
@@ -144,11 +144,11 @@ uninstalled_checks() {
     folder_gone() { [[ ! -e $folder ]] || { echo "$folder still holds: $(ls "$folder")"; return 1; }; }
     shortcut_gone() { ! start_menu_entries | grep .; }
     key_gone() { no_key "$root\\$uninstall_key"; }
-    vendor_key_gone() { no_key "$root\\$vendor_key"; }
+    product_key_gone() { no_key "$root\\$product_key"; }
     check "$mode: the program folder is gone" wait_for 60 "the program folder to go" folder_gone
     check "$mode: the shortcut is gone" wait_for 60 "the shortcut to go" shortcut_gone
     check "$mode: the Apps & features entry is gone" wait_for 60 "the uninstall key to go" key_gone
-    check "$mode: no key under the vendor's name is left" wait_for 60 "the vendor's key to go" vendor_key_gone
+    check "$mode: no key of the program's own is left" wait_for 60 "the program's key to go" product_key_gone
 }
 
 echo "== for all users (/S), on a French system"

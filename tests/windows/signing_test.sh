@@ -3,7 +3,8 @@
 # build again with ZOLK_SIGN_PKCS12 and ZOLK_SIGN_PASSWORD_FILE set; then
 # osslsigncode finds a valid SHA-256 Authenticode signature chained to that
 # certificate on the program (in the zip), on the installer and, once
-# installed, on the uninstaller; the password shows nowhere in what the build
+# installed, on the uninstaller; the signatures name no address but reserved
+# ones; the password shows nowhere in what the build
 # printed or logged; and the signed installer still installs, starts the
 # program and uninstalls (installer_test.sh).
 #   signing_test.sh BUILD_DIR VERSION WINDOW_TEXTS.exe
@@ -59,6 +60,9 @@ installer=$packages/$name.exe
 verify "the installer" "$installer"
 unzip -q -d "$work/zip" "$packages/$name.zip"
 verify "the program in the zip" "$work/zip/$name/calcul-de-zolk.exe"
+
+echo "== the signatures name no address of the product's own"
+"$here/../support/check_addresses.py" "$installer" "$packages/$name.zip"
 
 echo "== the signed installer under Wine"
 # installer_test.sh installs, starts, uninstalls; the uninstaller is checked

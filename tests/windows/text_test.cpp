@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 
 using namespace zolk::win32;
 using zolk::testsupport::headerExamples;
@@ -41,12 +42,13 @@ TEST(Text, headerExamplesOfToUtf8)
 
 struct Utf16Row {
     const char* name;
-    std::wstring utf16;
-    std::string utf8;
+    // Views, not strings: a table of strings could throw as the program starts.
+    std::wstring_view utf16;
+    std::string_view utf8;
 };
 
 // UTF-16 that is not well-formed comes out as U+FFFD; the rest round-trips.
-const Utf16Row kUtf16Rows[] = {
+constexpr Utf16Row kUtf16Rows[] = {
     { "accented", L"R\u00e9sultat", "R\xc3\xa9sultat" },
     { "surrogatePair",
       L"1\xd83d\xde00"
@@ -55,12 +57,12 @@ const Utf16Row kUtf16Rows[] = {
       "2" },
     { "rightToLeft", L"\u05d0\u05d1 12", "\xd7\x90\xd7\x91 12" },
     { "embeddedNul",
-      std::wstring(L"1\0"
-                   L"2",
-                   3),
-      std::string("1\0"
-                  "2",
-                  3) },
+      std::wstring_view(L"1\0"
+                        L"2",
+                        3),
+      std::string_view("1\0"
+                       "2",
+                       3) },
     { "loneHighSurrogate",
       L"1\xd83d"
       L"2",

@@ -47,7 +47,7 @@ protected:
     {
         m_form.reset();
         MSG message {};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) // the window's WM_QUIT among them
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) // the window's WM_QUIT among them
             DispatchMessageW(&message);
     }
 

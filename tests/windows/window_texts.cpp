@@ -28,7 +28,7 @@ std::string utf8(const std::wstring& text)
 std::wstring textOf(HWND window)
 {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) || length == 0)
+    if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) == 0 || length == 0)
         return {};
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
@@ -56,14 +56,14 @@ void print(const std::string& line)
 
 BOOL CALLBACK printControl(HWND control, LPARAM)
 {
-    if (IsWindowVisible(control))
+    if (IsWindowVisible(control) != FALSE)
         print(utf8(classOf(control)) + ": " + utf8(textOf(control)));
     return TRUE;
 }
 
 BOOL CALLBACK printWindow(HWND window, LPARAM)
 {
-    if (!IsWindowVisible(window))
+    if (IsWindowVisible(window) == FALSE)
         return TRUE;
     print("window: " + utf8(textOf(window)));
     EnumChildWindows(window, printControl, 0);
