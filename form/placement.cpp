@@ -17,6 +17,13 @@ int keptWithin(int start, int length, int low, int high) noexcept
 
 } // namespace
 
+PixelRect form1Place(const PixelRect& workArea, PixelSize window) noexcept
+{
+    const int left = workArea.left + (workArea.width - window.width) / 2;
+    const int top = workArea.top + (workArea.height - window.height) / 2;
+    return { std::max(left, workArea.left), std::max(top, workArea.top), window.width, window.height };
+}
+
 PixelRect progressWindowPlace(const PixelRect& workArea, const PixelRect& window, int clientTop, PixelSize dialog,
                               int dpi) noexcept
 {
