@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keys.h"
 #include "layout.h"
 #include "press.h"
 
@@ -40,11 +41,13 @@ protected:
 private:
     void createControls();
     void placeControls();
-    void placeProgressDialog();
-    bool filterWhileFinding(QEvent* event);
+    void placeOnScreen();
+    void placeProgressWindow();
+    void startPress();
+    // The keys' table on the window's input; true when the input goes no further.
+    bool filterInput(QObject* watched, QEvent* event);
 
     // What the press asks of the window.
-    std::string fieldText(zolk::form::ControlIndex field) override;
     void postRunDone() override;
     void scheduleTick(std::chrono::milliseconds delay) override;
     void cancelTick() override;
@@ -68,8 +71,8 @@ private:
     // The text of a as read at the press: a result may be that text, exactly.
     QString m_textOfA;
     bool m_shown = false;
-    QPointer<QProgressDialog> m_progressDialog;
-    QProgressBar* m_progressBar = nullptr; // the dialog's, alive while it is
+    QPointer<QProgressDialog> m_progressWindow;
+    QProgressBar* m_progressBar = nullptr; // the progress window's, alive while it is
     QTimer m_pressTimer;
     // Last, so that it goes first: a run still going calls back into the window.
     zolk::form::Press m_press { *this };

@@ -6,7 +6,6 @@
 #include "layout.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace zolk::form {
 
@@ -32,9 +31,9 @@ enum class Key : std::uint8_t {
 struct UserInput {
     InputKind kind = InputKind::Other;
     Key key = Key::Other; // for KeyDown and KeyUp
-    // The control the input goes to: for keys, the one with the focus; none
-    // when the window itself has it.
-    std::optional<ControlIndex> control;
+    // The control the input goes to: for keys, the one with the focus;
+    // ControlCount for none of them, the window itself.
+    ControlIndex control = ControlCount;
 };
 
 enum class InputAction : std::uint8_t {

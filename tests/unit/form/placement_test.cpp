@@ -55,6 +55,26 @@ TEST(ProgressWindowPlace, neverOverTheTitleBarWhileItFits)
     }
 }
 
+TEST(Form1Place, headerExamples)
+{
+    const auto examples = zolk::testsupport::headerExamples("placement.h", "form1Place");
+    ASSERT_GE(examples.size(), 4U);
+    for (const auto& [input, expected] : examples) {
+        std::istringstream words(input);
+        PixelRect area;
+        PixelSize window;
+        char by = 0;
+        words >> area.left >> area.top >> area.width >> area.height >> window.width >> by >> window.height;
+        ASSERT_EQ(by, 'x') << input;
+        const PixelRect place = form1Place(area, window);
+        std::ostringstream corner;
+        corner << place.left << ' ' << place.top;
+        EXPECT_EQ(corner.str(), expected) << input;
+        EXPECT_EQ(place.width, window.width) << input;
+        EXPECT_EQ(place.height, window.height) << input;
+    }
+}
+
 TEST(ProgressContentWidth, headerExamples)
 {
     const auto examples = zolk::testsupport::headerExamples("placement.h", "progressContentWidth");
