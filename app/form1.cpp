@@ -75,10 +75,11 @@ form::PixelRect toPixelRect(const QRect& rect)
     return { rect.left(), rect.top(), rect.width(), rect.height() };
 }
 
-form::Key keyOf(const QKeyEvent* key)
+form::Key keyOf(const QEvent* event)
 {
-    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain)
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
         return form::Key::Enter;
     return key->key() == Qt::Key_Escape ? form::Key::Escape : form::Key::Other;
 }
@@ -90,9 +91,9 @@ form::UserInput toUserInput(QEvent* event, form::ControlIndex control)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        return { form::InputKind::KeyDown, keyOf(static_cast<QKeyEvent*>(event)), control };
+        return { form::InputKind::KeyDown, keyOf(event), control };
     case QEvent::KeyRelease:
-        return { form::InputKind::KeyUp, keyOf(static_cast<QKeyEvent*>(event)), control };
+        return { form::InputKind::KeyUp, keyOf(event), control };
     case QEvent::ShortcutOverride:
         return { form::InputKind::KeyDown, form::Key::Other, control };
     case QEvent::Shortcut:
@@ -155,22 +156,14 @@ void Form1::createControls()
     m_trouver = qobject_cast<QPushButton*>(m_controls[form::ControlTrouver]);
     m_b = qobject_cast<QLineEdit*>(m_controls[form::ControlB]);
     m_a = qobject_cast<QLineEdit*>(m_controls[form::ControlA]);
-    m_label1 = qobject_cast<QLabel*>(m_controls[form::ControlLabel1]);
-    m_label1->setBuddy(m_r);
+    qobject_cast<QLabel*>(m_controls[form::ControlLabel1])->setBuddy(m_r);
     connect(m_trouver, &QPushButton::clicked, this, &Form1::startPress);
     // The tooltip tells the result; once the user edits r it no longer does.
     connect(m_r, &QLineEdit::textEdited, m_r, [this] { m_r->setToolTip({}); });
 
-    // Labels hold a tab position but take no focus.
-    QWidget* previous = nullptr;
-    for (const form::ControlIndex index : form::tabOrder()) {
-        QWidget* control = m_controls.at(index);
-        if (control->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (previous)
-            setTabOrder(previous, control);
-        previous = control;
-    }
+    const auto order = form::focusOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(m_controls.at(order.at(i - 1)), m_controls.at(order.at(i)));
 }
 
 // The whole twip grid grows together, just enough that every text shows whole.
@@ -211,10 +204,7 @@ void Form1::startPress()
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        m_press.windowShown();
-    }
+    m_press.windowShown();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -250,8 +240,7 @@ bool Form1::filterInput(QObject* watched, QEvent* event)
 void Form1::postRunDone()
 {
     // Posted to this window: if the window goes first, the notice goes with it.
-    const auto runDone = [this] { m_press.runDone(); };
-    QMetaObject::invokeMethod(this, runDone, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
 }
 
 void Form1::scheduleTick(std::chrono::milliseconds delay)

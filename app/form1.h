@@ -12,7 +12,6 @@
 #include <array>
 
 class Announcer;
-class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QProgressDialog;
@@ -65,12 +64,10 @@ private:
     QPushButton* m_trouver = nullptr;
     QLineEdit* m_b = nullptr;
     QLineEdit* m_a = nullptr;
-    QLabel* m_label1 = nullptr;
     Announcer* m_announcer = nullptr;
 
     // The text of a as read at the press: a result may be that text, exactly.
     QString m_textOfA;
-    bool m_shown = false;
     QPointer<QProgressDialog> m_progressWindow;
     QProgressBar* m_progressBar = nullptr; // the progress window's, alive while it is
     QTimer m_pressTimer;

@@ -55,6 +55,8 @@ inline constexpr int kDesignDpi = 96;
 
 // The controls in tab order: indices into kControls, label included.
 [[nodiscard]] std::array<ControlIndex, ControlCount> tabOrder() noexcept;
+// The controls that take the focus, in the order Tab moves it: the label left out.
+[[nodiscard]] std::array<ControlIndex, ControlCount - 1> focusOrder() noexcept;
 
 struct PixelSize {
     int width = 0;

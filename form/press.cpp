@@ -19,7 +19,8 @@ Press::~Press()
 
 void Press::windowShown()
 {
-    m_view.focusField(ControlA);
+    if (!std::exchange(m_windowShown, true))
+        m_view.focusField(ControlA);
 }
 
 bool Press::start(std::string textA, std::string textB)

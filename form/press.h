@@ -98,8 +98,9 @@ public:
 
     [[nodiscard]] bool isRunning() const noexcept { return m_run != nullptr; }
 
-    // The window's first show: the focus goes into a, its text selected, so
-    // that typing replaces the start text.
+    // The window shows: the first time, the focus goes into a, its text
+    // selected, so that typing replaces the start text; later shows (after a
+    // minimise, say) leave the focus where it was.
     void windowShown();
 
     // Trouver was pressed, with these texts in a and b (UTF-8). Whether a
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<PressRun> m_run;
     std::chrono::steady_clock::time_point m_startedAt;
     bool m_progressShown = false;
+    bool m_windowShown = false;
     // The field at fault of the message being shown, while one is.
     std::optional<ControlIndex> m_openMessage;
 };

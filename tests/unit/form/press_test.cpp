@@ -132,6 +132,7 @@ TEST(Press, tellsTheWindowWhatToShow)
 {
     const PressRow rows[] = {
         { "start", "ZOLK 1", "ZOLK 2", "shown", "focus a" },
+        { "shown again after a minimise", "ZOLK 1", "ZOLK 2", "shown shown", "focus a" },
         { "quick result", "12", "18", "press done", "busy | tick in 500 | posted | no tick | idle | r=6" },
         { "a's own text", "4", "12", "press done", "busy | tick in 500 | posted | no tick | idle | r=4 (a's own)" },
         { "a second press while one runs", "12", "18", "press press done",
