@@ -77,16 +77,25 @@ form::PixelSize neededSize(HWND control, const form::ControlSpec& spec, UINT dpi
     return {};
 }
 
+// The access key is taken as the character Alt+T types, as the dialog
+// manager takes it: the key itself has gone its native way by then, so that
+// letting Alt go does not open the window's menu.
 form::Key keyOf(const MSG& message)
 {
     const WPARAM key = message.wParam;
-    if (message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) {
-        const bool alt = (message.lParam & (LPARAM { 1 } << 29)) != 0;
-        return key == VK_F4 ? form::Key::CloseWindow : alt && key == 'T' ? form::Key::AccessKey : form::Key::Other;
-    }
-    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) // the characters the keys type
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        return key == VK_RETURN ? form::Key::Enter : key == VK_ESCAPE ? form::Key::Escape : form::Key::Other;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return key == VK_F4 ? form::Key::CloseWindow : form::Key::Other;
+    case WM_SYSCHAR:
+        return (key == 't' || key == 'T') && (message.lParam & (LPARAM { 1 } << 29)) != 0 ? form::Key::AccessKey
+                                                                                          : form::Key::Other;
+    default: // the characters the other keys type
         return form::Key::Other;
-    return key == VK_RETURN ? form::Key::Enter : key == VK_ESCAPE ? form::Key::Escape : form::Key::Other;
+    }
 }
 
 } // namespace
