@@ -1,8 +1,8 @@
 #include "applicationsetup.h"
 
 #include "fixedsizeguard.h"
-#include "layout.h"
 #include "qtext.h"
+#include "texts.h"
 #include "zolk_product.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ void choosePlatform()
 void setUpApplication(QApplication& application)
 {
     QApplication::setApplicationName(toQString(zolk::product::kExecutableName));
-    QApplication::setApplicationDisplayName(toQString(zolk::form::kWindowTitle));
+    QApplication::setApplicationDisplayName(toQString(zolk::form::text::kWindowTitle));
     QApplication::setApplicationVersion(toQString(zolk::product::kVersion));
     QApplication::setDesktopFileName(toQString(zolk::product::kAppId));
     QApplication::setWindowIcon(programIcon());

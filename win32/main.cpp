@@ -1,4 +1,4 @@
-#include "form1window.h"
+#include "form1.h"
 
 #include <windows.h>
 
@@ -7,11 +7,11 @@
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, PWSTR /*lpCmdLine*/, int nShowCmd)
 {
     try {
-        zolk::win32::Form1Window form(hInstance);
+        zolk::win32::Form1 form(hInstance);
         form.show(nShowCmd);
         MSG message {};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (form.preTranslate(message))
+            if (form.filterInput(message))
                 continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);
