@@ -27,7 +27,7 @@ folder_pattern=$(IFS='|' && echo "${folders[*]}")
 # no flags and reads them all.
 cross_only='^(win32|tests/windows)/'
 
-[[ -s $database ]] || fail "no $database: configure $build_dir first (scripts/build.sh $build_dir)"
+[[ -s $database ]] || fail "no $database: configure $build_dir first (scripts/build.sh, for build/)"
 
 # A file the database does not hold would be skipped without a word, so every
 # translation unit of ours must be there before clang-tidy's silence means clean.

@@ -1,31 +1,42 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the test suite phase by phase.
+#   scripts/test.sh quick        before every commit: the build, its unit and
+#                                gui tests, and the format check
 #   scripts/test.sh [PHASE...]   the phases named, in the order given; all of them when none is
-#   scripts/test.sh --help       lists the phases
-#   scripts/test.sh --list       only their names, one a line
-# ZOLK_BUILD_DIR (default build) names the main build folder; the other phases
-# build next to it, in ZOLK_BUILD_DIR-make and ZOLK_BUILD_DIR-sanitize.
+#   scripts/test.sh --help       lists the phases and the tiers
+#   scripts/test.sh --list       only the phases' names, one a line
+# Each phase builds with a preset of CMakePresets.json, in that preset's folder.
 # A failed phase does not stop the next ones. Each phase prints its time, and
 # the last line is "N passed, N failed", counting phases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(scripts/jobs.sh)
-build_dir=${ZOLK_BUILD_DIR:-build}
+
+# What depends on the Debian release, and so runs again in debian13: the
+# packages it has, the build with its compiler and Qt, and the program on its
+# X server, compositor and accessibility stack. The other phases check what is
+# the same on every release; README.md, "Testing", says why for each.
+release_phases=(deps build desktop wayland)
 
 # Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
-# in the place it runs when every phase does.
+# in the place it runs when every phase does; and its name in release_phases
+# when what it checks can differ from one Debian release to the next.
 phases=(
     "deps|installs the Debian packages the tests need, those missing"
-    "build|builds $build_dir/ with Ninja and runs every ctest test in it but the wayland ones"
+    "build|builds build/ (preset default) and runs its unit and gui tests"
+    "desktop|runs build/'s desktop and package tests: the program on an X display, read as a screen reader would; its .deb"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
-    "makefile|builds $build_dir-make/ from empty with the Unix Makefiles generator, $jobs jobs in parallel"
-    "sanitize|builds $build_dir-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit and gui tests"
+    "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "analyze|clang-tidy and cppcheck over our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
-    "debian13|every other phase in a fresh Debian 13 chroot, and the package built here installed and started there"
+    "debian13|in a fresh Debian 13 chroot: the package built here installed and started, then ${release_phases[*]}"
+)
+# A tier: a name for phases run together.
+tiers=(
+    "quick|deps build format|before every commit: the build, its unit and gui tests, the format check"
 )
 
 phase_deps() {
@@ -33,38 +44,41 @@ phase_deps() {
 }
 
 phase_build() {
-    scripts/build.sh "$build_dir"
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE wayland
+    scripts/build.sh default
+    ctest --preset quick -j "$jobs"
 }
 
-# Each test starts and ends its own weston; screenshots in $build_dir/artefacts/wayland-*.
+# The phases that test build/ bring it up to date first, so that each runs
+# alone too; after the build phase that costs a second.
+phase_desktop() {
+    scripts/build.sh default
+    ctest --preset desktop -j "$jobs"
+}
+
+# Each test starts and ends its own weston; screenshots in build/artefacts/wayland-*.
 phase_wayland() {
-    scripts/build.sh "$build_dir"
-    ctest --test-dir "$build_dir" --output-on-failure -L wayland
+    scripts/build.sh default
+    ctest --preset wayland
 }
 
 phase_windows() {
     scripts/test-windows.sh
 }
 
-# Ninja sees every rule of the build at once; the Makefile generator sees one
-# folder at a time, so only a parallel build from empty shows a missing
-# dependency between targets.
-phase_makefile() {
-    rm -rf "$build_dir-make"
-    cmake -S . -B "$build_dir-make" -G "Unix Makefiles" -DZOLK_WERROR=ON >/dev/null
-    cmake --build "$build_dir-make" -j "$jobs"
-}
-
+# Always from empty, and with the Unix Makefiles generator: Ninja sees every
+# rule of the build at once, the Makefile generator one folder at a time, so
+# only a parallel build from empty with it shows a missing dependency between
+# targets. The sanitizer build is the one made from empty anyway.
 phase_sanitize() {
-    scripts/build.sh "$build_dir-sanitize" -DZOLK_SANITIZE=ON -DZOLK_BUILD_BENCH=OFF
-    ctest --test-dir "$build_dir-sanitize" --output-on-failure -j "$jobs" -L 'unit|gui'
+    rm -rf build-sanitize
+    scripts/build.sh sanitize
+    ctest --preset sanitize -j "$jobs"
 }
 
 phase_analyze() {
     # clang-tidy reads the compile database and the generated headers of a built tree.
-    scripts/build.sh "$build_dir"
-    scripts/analyze.sh "$build_dir"
+    scripts/build.sh default
+    scripts/analyze.sh build
 }
 
 phase_format() {
@@ -82,29 +96,39 @@ phase_fuzz() {
 }
 
 phase_reproducible() {
-    scripts/test-reproducible.sh "$build_dir-reproducible"
+    scripts/test-reproducible.sh build-reproducible
 }
 
 # A fresh minimal Debian 13 (scripts/test-in-debian.sh): the package built
-# here, installed there with apt and started, then every other phase; not this
-# one, since the chroot makes no chroots of its own.
+# here, installed there with apt and started, then the phases that depend on
+# the release, in a clean clone of the last commit.
 phase_debian13() {
-    scripts/build.sh "$build_dir"
-    rm -rf "$build_dir-debian"
-    cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$(realpath -m "$build_dir-debian")" >/dev/null
-    local others=() entry
-    for entry in "${phases[@]}"; do
-        [[ ${entry%%|*} == debian13 ]] || others+=("${entry%%|*}")
-    done
-    scripts/test-in-debian.sh --deb "$build_dir"-debian/calcul-de-zolk_*_amd64.deb trixie "${others[@]}"
+    scripts/build.sh default
+    rm -rf build/packages
+    cpack --preset default >/dev/null
+    scripts/test-in-debian.sh --deb build/packages/calcul-de-zolk_*_amd64.deb trixie "${release_phases[@]}"
 }
 
 usage() {
-    echo "usage: scripts/test.sh [PHASE...]   (all phases, in this order, when none is named)"
-    local entry
+    echo "usage: scripts/test.sh [PHASE|TIER...]   (all phases, in this order, when none is named)"
+    local entry rest
     for entry in "${phases[@]}"; do
         printf '  %-12s %s\n' "${entry%%|*}" "${entry#*|}"
     done
+    echo "tiers:"
+    for entry in "${tiers[@]}"; do
+        rest=${entry#*|}
+        printf '  %-12s %s (%s)\n' "${entry%%|*}" "${rest#*|}" "${rest%%|*}"
+    done
+}
+
+tier_phases() { # tier_phases NAME: the phases of tier NAME, one a line; fails if there is none
+    local entry rest
+    for entry in "${tiers[@]}"; do
+        rest=${entry#*|}
+        [[ ${entry%%|*} == "$1" ]] && { tr ' ' '\n' <<<"${rest%%|*}"; return 0; }
+    done
+    return 1
 }
 
 duration() { # duration SECONDS -> 3m07s
@@ -123,6 +147,10 @@ for argument in "$@"; do
         exit 0
         ;;
     *)
+        if tier=$(tier_phases "$argument"); then
+            mapfile -t -O "${#selected[@]}" selected <<<"$tier"
+            continue
+        fi
         declare -F "phase_$argument" >/dev/null || {
             echo "unknown phase: $argument" >&2
             usage >&2
