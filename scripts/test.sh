@@ -22,7 +22,7 @@ release_phases=(deps build desktop wayland)
 # in the place it runs when every phase does; and its name in release_phases
 # when what it checks can differ from one Debian release to the next.
 phases=(
-    "deps|installs the Debian packages the tests need, those missing"
+    "deps|installs the Debian packages the phases run need, those missing"
     "build|builds build/ (preset default) and runs its unit and gui tests"
     "desktop|runs build/'s desktop and package tests: the program on an X display, read as a screen reader would; its .deb"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
@@ -39,8 +39,14 @@ tiers=(
     "quick|deps build format|before every commit: the build, its unit and gui tests, the format check"
 )
 
+# What the phases run need: all the tests' tools, or only those of the
+# release phases when no other runs (in debian13's chroot, no Wine, no clang).
 phase_deps() {
-    scripts/install-deps.sh test
+    local level=release phase
+    for phase in "${selected[@]}"; do
+        [[ " ${release_phases[*]} " == *" $phase "* ]] || level=test
+    done
+    scripts/install-deps.sh "$level"
 }
 
 phase_build() {
