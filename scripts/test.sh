@@ -107,12 +107,20 @@ phase_reproducible() {
 
 # A fresh minimal Debian 13 (scripts/test-in-debian.sh): the package built
 # here, installed there with apt and started, then the phases that depend on
-# the release, in a clean clone of the last commit.
-phase_debian13() {
+# the release, in a clean clone of the last commit. In two steps, so that the
+# second can run beside other phases (see below): the .deb, from build/; then
+# the chroot, which touches nothing here.
+debian13_package() {
     scripts/build.sh default
     rm -rf build/packages
     cpack --preset default >/dev/null
-    scripts/test-in-debian.sh --deb build/packages/calcul-de-zolk_*_amd64.deb trixie "${release_phases[@]}"
+}
+debian13_chroot() { # debian13_chroot [PREFIX...]: run through PREFIX when given (exec setsid)
+    "$@" scripts/test-in-debian.sh --deb build/packages/calcul-de-zolk_*_amd64.deb trixie "${release_phases[@]}"
+}
+phase_debian13() {
+    debian13_package
+    debian13_chroot
 }
 
 usage() {
@@ -170,13 +178,70 @@ if [[ ${#selected[@]} -eq 0 ]]; then
     for entry in "${phases[@]}"; do selected+=("${entry%%|*}"); done
 fi
 
+# debian13 runs beside the phases after build when both are in the run: most
+# of its time goes to Debian's archive, to unpacking packages and to tests
+# that wait on windows, and leaves the cores half idle. Its .deb is made as
+# soon as build has passed; the chroot then starts in the background, in a
+# process group of its own, its output kept aside; its output, result and time
+# come after every other phase's. On its own, or with build after it, it runs
+# in its place like any phase.
+beside=
+beside_log=
+beside_start=
+beside_pid=
+for index in "${!selected[@]}"; do
+    [[ ${selected[index]} == build ]] || continue
+    later=("${selected[@]:index+1}")
+    # Beside nothing, it would gain nothing.
+    [[ " ${later[*]} " == *" debian13 "* && ${#later[@]} -gt 1 ]] && beside=debian13
+    break
+done
+
+start_beside() {
+    beside_start=$(date +%s)
+    echo "== debian13: its .deb, from build/"
+    if ! (set -e && debian13_package); then
+        echo "== debian13: no .deb; it runs in its place instead"
+        beside=
+        return 0
+    fi
+    beside_log=$(mktemp)
+    echo "== debian13: the Debian 13 chroot starts beside the next phases (its output after them)"
+    # exec: the background job's id is then the process group's.
+    debian13_chroot exec setsid >"$beside_log" 2>&1 &
+    beside_pid=$!
+}
+
+# Its whole process group is ended, and test-in-debian.sh's clean-up waited for.
+stop_beside() {
+    [[ -n $beside_pid ]] || return 0
+    kill -TERM -- "-$beside_pid" 2>/dev/null || true
+    wait "$beside_pid" 2>/dev/null || true
+    echo "== debian13, ended: the last of its output" >&2
+    tail -n 5 "$beside_log" >&2
+    rm -f "$beside_log"
+}
+
 # Ctrl+C ends the whole run: a phase cut short has not passed.
-trap 'echo "interrupted" >&2; exit 130' INT TERM
+trap 'echo "interrupted" >&2; stop_beside; exit 130' INT TERM
 
 passed=0
 failed=0
 summary=()
+report() { # report PHASE STATUS SECONDS_TAKEN
+    local took
+    took=$(duration "$3")
+    if [[ $2 -eq 0 ]]; then
+        passed=$((passed + 1))
+        summary+=("$(printf '%-12s passed  %s' "$1" "$took")")
+    else
+        failed=$((failed + 1))
+        summary+=("$(printf '%-12s FAILED  %s' "$1" "$took")")
+    fi
+    echo "== $1: $([[ $2 -eq 0 ]] && echo passed || echo FAILED) in $took (total $(duration "$SECONDS"))"
+}
 for phase in "${selected[@]}"; do
+    [[ $phase != "$beside" || -z $beside_pid ]] || continue
     echo "== $phase"
     start=$SECONDS
     # In a subshell of its own, not in a condition: there `set -e` still stops
@@ -188,17 +253,23 @@ for phase in "${selected[@]}"; do
     )
     status=$?
     set -e
-    [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; exit 130; }
-    took=$(duration $((SECONDS - start)))
-    if [[ $status -eq 0 ]]; then
-        passed=$((passed + 1))
-        summary+=("$(printf '%-10s passed  %s' "$phase" "$took")")
-    else
-        failed=$((failed + 1))
-        summary+=("$(printf '%-10s FAILED  %s' "$phase" "$took")")
-    fi
-    echo "== $phase: $([[ $status -eq 0 ]] && echo passed || echo FAILED) in $took (total $(duration "$SECONDS"))"
+    [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; stop_beside; exit 130; }
+    report "$phase" "$status" $((SECONDS - start))
+    [[ $phase != build || -z $beside ]] || start_beside
 done
+if [[ -n $beside_pid ]]; then
+    echo "== $beside (beside the phases since build)"
+    set +e
+    wait "$beside_pid"
+    status=$?
+    set -e
+    beside_pid=
+    cat "$beside_log"
+    # It ended with its last line of output.
+    took=$(($(stat -c %Y "$beside_log") - beside_start))
+    rm -f "$beside_log"
+    report "$beside" "$status" "$took"
+fi
 
 echo
 printf '%s\n' "${summary[@]}"
