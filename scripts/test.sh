@@ -42,9 +42,9 @@ tiers=(
 # What the phases run need: all the tests' tools, or only those of the
 # release phases when no other runs (in debian13's chroot, no Wine, no clang).
 phase_deps() {
-    local level=release phase
+    local level="release" phase
     for phase in "${selected[@]}"; do
-        [[ " ${release_phases[*]} " == *" $phase "* ]] || level=test
+        [[ " ${release_phases[*]} " == *" $phase "* ]] || level="test"
     done
     scripts/install-deps.sh "$level"
 }
