@@ -31,7 +31,7 @@ rm -rf "$work" "$dist"
 mkdir -p "$work/src" "$dist"
 dist=$(cd "$dist" && pwd)
 src=$work/src
-if [[ -d .git ]]; then
+if [[ -e .git ]]; then
     [[ -z $(git status --porcelain --untracked-files=no) ]] ||
         echo "release: the tree has uncommitted changes; the release is of the last commit, without them"
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
@@ -59,7 +59,7 @@ cp "$src/build-release-windows/$name-$version-win64.exe" "$src/build-release-win
 
 echo "== the sources"
 tarball=$dist/$name-$version.tar.gz
-if [[ -d .git ]]; then
+if [[ -e .git ]]; then
     # git archive fills resources/source-date in (export-subst): a build from
     # the tarball knows its time without git.
     git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$tarball"
