@@ -19,7 +19,8 @@ endif()
 foreach(entry IN LISTS entries)
     # The Windows program is signed before the installer and the zip take it.
     if(CPACK_ZOLK_SIGN_SCRIPT AND entry MATCHES "\\.exe$")
-        execute_process(COMMAND ${CPACK_ZOLK_SIGN_SCRIPT} "${entry}" COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND ${CPACK_ZOLK_SIGN_SCRIPT} ${CPACK_ZOLK_BINARY_DIR} "${entry}"
+            COMMAND_ERROR_IS_FATAL ANY)
     endif()
     if(NOT IS_DIRECTORY "${entry}" AND NOT IS_SYMLINK "${entry}" AND CPACK_ZOLK_STRIP)
         file(READ "${entry}" magic LIMIT 4 HEX)

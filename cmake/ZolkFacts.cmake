@@ -2,6 +2,7 @@
 # manifest, the desktop file, the AppStream data, the manual page, the
 # packages and the code (through the generated zolk_product.h) all take them
 # from these variables.
+get_cmake_property(zolkNamesBeforeFacts VARIABLES)
 set(ZOLK_DISPLAY_NAME "Calcul de ZOLK") # the window title too
 set(ZOLK_EXECUTABLE_NAME calcul-de-zolk) # the program file, the package, the Windows class
 # The copyright holder and publisher. The project holds no domain, so it has
@@ -23,3 +24,15 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/zolk_product.h.in ${CMAKE_BINARY_DIR}/p
 add_library(zolk_product INTERFACE)
 add_library(zolk::product ALIAS zolk_product)
 target_include_directories(zolk_product INTERFACE ${CMAKE_BINARY_DIR}/product)
+
+# The facts for the scripts (release.sh, sign-windows.sh), so that they read
+# them instead of this file: product/facts in the build folder, a line
+# NAME=value for each variable set above, and ZOLK_VERSION, project()'s.
+get_cmake_property(zolkFactNames VARIABLES)
+list(FILTER zolkFactNames INCLUDE REGEX "^ZOLK_")
+list(REMOVE_ITEM zolkFactNames ${zolkNamesBeforeFacts})
+set(zolkFacts "ZOLK_VERSION=${PROJECT_VERSION}\n")
+foreach(name IN LISTS zolkFactNames)
+    string(APPEND zolkFacts "${name}=${${name}}\n")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/product/facts "${zolkFacts}")

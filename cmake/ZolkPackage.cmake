@@ -31,7 +31,9 @@ if(WIN32)
     set(CPACK_ZOLK_ICON ${ZOLK_ICON_DIR}/zolk.ico)
     # The program is signed in the staging folder, before it is packed
     # (ZolkCPackNormalize.cmake), and makensis signs the uninstaller and the installer.
+    # It reads the name the signature shows from this build's facts.
     set(CPACK_ZOLK_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh)
+    set(CPACK_ZOLK_BINARY_DIR ${CMAKE_BINARY_DIR})
     # The notices of what the program links in, and our licence, next to it.
     include(${CMAKE_CURRENT_LIST_DIR}/ZolkNotices.cmake)
     install(FILES ${ZOLK_NOTICES_FILE} DESTINATION .)

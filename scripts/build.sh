@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or the folder given), warnings as errors.
+# Configures and builds one of the configurations of CMakePresets.json,
+# warnings as errors, in its own folder:
+#   scripts/build.sh [PRESET]     default: the Linux build in build/
+#   scripts/build.sh --list       the presets
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
-shift || true
-cmake -S . -B "$build_dir" -G Ninja -DZOLK_WERROR=ON "$@" >/dev/null
-cmake --build "$build_dir" -j "$(scripts/jobs.sh)"
+case ${1:-} in
+--list) exec cmake --list-presets ;;
+-*)
+    echo "usage: scripts/build.sh [PRESET]   (scripts/build.sh --list names them)" >&2
+    exit 2
+    ;;
+esac
+preset=${1:-default}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(scripts/jobs.sh)"

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 patterns=("$@")
 [[ ${#patterns[@]} -gt 0 ]] || patterns=('*.cpp' '*.h')
 
-if [[ -d .git ]]; then
+if [[ -e .git ]]; then
     command -v git >/dev/null || { echo "cxx-files: a git clone, but no git to list its files" >&2; exit 1; }
     files=$(git ls-files -- "${patterns[@]}")
 else

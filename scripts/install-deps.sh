@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing.
-#   scripts/install-deps.sh build   what building and running needs
-#   scripts/install-deps.sh test    that, plus everything the tests use
+#   scripts/install-deps.sh build      what building and running needs
+#   scripts/install-deps.sh release    that, plus what the phases run on
+#                                      every Debian release use (test.sh's
+#                                      release_phases: the desktop, package
+#                                      and Wayland tests)
+#   scripts/install-deps.sh test       that, plus everything the tests use
 # It works on Debian 12 and 13 alike: no name here carries a version where
 # Debian has an unversioned one (libclang-rt-dev is the clang runtime of the
 # release's default clang). Any failure of apt fails the script.
 set -euo pipefail
 case ${1:-build} in
-build | test) ;;
+build | release | test) ;;
 *)
-    echo "usage: scripts/install-deps.sh [build|test]" >&2
+    echo "usage: scripts/install-deps.sh [build|release|test]" >&2
     exit 2
     ;;
 esac
@@ -20,19 +24,25 @@ build_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox x11-utils imagemagick
 )
-test_packages=(
+release_packages=(
     xdotool xclip dbus-daemon at-spi2-core python3-gi python3-pyatspi orca libglib2.0-bin
-    desktop-file-utils appstream lintian dpkg-dev fakeroot file
-    binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 python3-pefile icoutils
-    clang libclang-rt-dev clang-tidy clang-format cppcheck
-    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest locales
+    desktop-file-utils appstream lintian dpkg-dev fakeroot file devscripts locales
+    binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 python3-pefile
     weston xwayland qt6-wayland
+)
+# The cross build and Wine, the analysers, the fuzzers, the release and the chroots.
+test_packages=(
+    icoutils clang libclang-rt-dev clang-tidy clang-format cppcheck
+    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
     debootstrap
     diffoscope-minimal unzip 7zip devscripts osslsigncode openssl gnupg git
 )
 
 packages=("${build_packages[@]}")
-[[ "${1:-build}" == test ]] && packages+=("${test_packages[@]}")
+case ${1:-build} in
+release) packages+=("${release_packages[@]}") ;;
+test) packages+=("${release_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

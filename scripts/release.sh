@@ -23,48 +23,52 @@ esac
 dist=${1:-dist}
 
 scripts/install-deps.sh test
-name=calcul-de-zolk
-version=$(grep -m1 -oP '^\s+VERSION \K[0-9.]+' CMakeLists.txt || true) # project()'s
-[[ $version =~ ^[0-9]+(\.[0-9]+)+$ ]] || { echo "release: no version found in CMakeLists.txt" >&2; exit 1; }
 
-work=build-release
+# The sources of the release in $work/src, built there with the presets
+# release and release-windows.
+work=build-dist
 rm -rf "$work" "$dist"
 mkdir -p "$work/src" "$dist"
 dist=$(cd "$dist" && pwd)
-tarball=$dist/$name-$version.tar.gz
-if [[ -d .git ]]; then
+src=$work/src
+if [[ -e .git ]]; then
     [[ -z $(git status --porcelain --untracked-files=no) ]] ||
         echo "release: the tree has uncommitted changes; the release is of the last commit, without them"
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-    # git archive fills resources/source-date in (export-subst): a build from
-    # the tarball knows its time without git.
-    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$tarball"
-    git archive --format=tar HEAD | tar -x -C "$work/src"
+    git archive --format=tar HEAD | tar -x -C "$src"
 else
     epoch=$(cat resources/source-date)
     [[ $epoch =~ ^[0-9]+$ ]] || { echo "release: no git and no time in resources/source-date" >&2; exit 1; }
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch}
     scripts/tarball-files.sh >"$work/files"
+    tar --create --file=- --no-recursion --verbatim-files-from --files-from="$work/files" | tar -x -C "$src"
+fi
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+
+echo "== the Debian package"
+(cd "$src" && scripts/build.sh release && cpack --preset release >/dev/null)
+# The name and version, as the build has them from cmake/ZolkFacts.cmake and project().
+name=$(scripts/fact.sh "$src/build-release" ZOLK_EXECUTABLE_NAME)
+version=$(scripts/fact.sh "$src/build-release" ZOLK_VERSION)
+cp "$src/build-release/packages/${name}_${version}_amd64.deb" "$dist/"
+
+echo "== the Windows installer and zip"
+"$src/scripts/build-windows.sh" --release
+cp "$src/build-release-windows/$name-$version-win64.exe" "$src/build-release-windows/$name-$version-win64.zip" "$dist/"
+
+echo "== the sources"
+tarball=$dist/$name-$version.tar.gz
+if [[ -e .git ]]; then
+    # git archive fills resources/source-date in (export-subst): a build from
+    # the tarball knows its time without git.
+    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$tarball"
+else
     tar --create --file=- --no-recursion --verbatim-files-from --files-from="$work/files" \
         --transform="s|^|$name-$version/|" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
         --numeric-owner --format=pax --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime |
         gzip -9n >"$tarball"
-    tar -x -C "$work/src" --strip-components=1 -f "$tarball"
 fi
-export TZ=UTC LC_ALL=C.UTF-8
-umask 022
-src=$work/src
-
-echo "== the Debian package"
-cmake -S "$src" -B "$src/build-linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLK_WERROR=ON \
-    -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$src/build-linux" -j "$(scripts/jobs.sh)"
-(cd "$src/build-linux" && cpack -G DEB -B "$PWD/packages" >/dev/null)
-cp "$src/build-linux/packages/${name}_${version}_amd64.deb" "$dist/"
-
-echo "== the Windows installer and zip"
-"$src/scripts/build-windows.sh" build-windows
-cp "$src/build-windows/$name-$version-win64.exe" "$src/build-windows/$name-$version-win64.zip" "$dist/"
 
 (cd "$dist" && sha256sum -- *.deb *.exe *.zip *.tar.gz >SHA256SUMS)
 if [[ -n ${ZOLK_SIGN_GPG_KEY:-} ]]; then

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ $# -eq 0 ]] || { echo "usage: scripts/run.sh   (takes no arguments)" >&2; exit 2; }
 scripts/install-deps.sh build
-scripts/build.sh build
+scripts/build.sh
 
 program=build/app/calcul-de-zolk
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then

@@ -2,15 +2,14 @@
 # Runs the desktop test again and again while the machine is kept busy: two
 # busy loops a core. Every run must pass.
 #   scripts/stress-desktop.sh [RUNS] [BUILD_DIR]
-# RUNS defaults to 5, BUILD_DIR to $ZOLK_BUILD_DIR or build/, which must hold
-# a built program.
+# RUNS defaults to 5, BUILD_DIR to build/, which must hold a built program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
-build_dir=${2:-${ZOLK_BUILD_DIR:-build}}
+build_dir=${2:-build}
 program=$build_dir/app/calcul-de-zolk
 [[ -x $program ]] || {
-    echo "no $program: build it first (scripts/build.sh $build_dir)" >&2
+    echo "no $program: build it first (scripts/build.sh builds build/)" >&2
     exit 1
 }
 

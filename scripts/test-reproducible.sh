@@ -23,7 +23,7 @@ work=$(cd "$work" && pwd)
 first=$work/a/calcul-de-zolk
 second=$work/second-clone/at/a/longer/path/calcul-de-zolk
 for clone in "$first" "$second"; do
-    if [[ -d .git ]]; then
+    if [[ -e .git ]]; then
         git clone --quiet --no-hardlinks . "$clone"
     else
         # An unpacked source tarball: the tree as it is, less the build folders and dist/.

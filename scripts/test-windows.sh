@@ -6,5 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
-scripts/build-windows.sh build-windows
-ctest --test-dir build-windows -L windows --output-on-failure
+scripts/build-windows.sh
+ctest --preset windows

@@ -1,62 +1,92 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the test suite phase by phase.
+#   scripts/test.sh quick        before every commit: the build, its unit and
+#                                gui tests, and the format check
 #   scripts/test.sh [PHASE...]   the phases named, in the order given; all of them when none is
-#   scripts/test.sh --help       lists the phases
-#   scripts/test.sh --list       only their names, one a line
-# ZOLK_BUILD_DIR (default build) names the main build folder; the sanitizer
-# phase builds next to it, in ZOLK_BUILD_DIR-sanitize.
+#   scripts/test.sh --help       lists the phases and the tiers
+#   scripts/test.sh --list       only the phases' names, one a line
+# Each phase builds with a preset of CMakePresets.json, in that preset's folder.
 # A failed phase does not stop the next ones. Each phase prints its time, and
 # the last line is "N passed, N failed", counting phases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(scripts/jobs.sh)
-build_dir=${ZOLK_BUILD_DIR:-build}
+
+# What depends on the Debian release, and so runs again in debian13: the
+# packages it has, the build with its compiler and Qt, and the program on its
+# X server, compositor and accessibility stack. The other phases check what is
+# the same on every release; README.md, "Testing", says why for each.
+release_phases=(deps build desktop wayland)
 
 # Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
-# in the place it runs when every phase does.
+# in the place it runs when every phase does; and its name in release_phases
+# when what it checks can differ from one Debian release to the next.
 phases=(
-    "deps|installs the Debian packages the tests need, those missing"
-    "build|builds $build_dir/ with Ninja and runs every ctest test in it but the wayland ones"
+    "deps|installs the Debian packages the phases run need, those missing"
+    "build|builds build/ (preset default) and runs its unit and gui tests"
+    "desktop|runs build/'s desktop and package tests: the program on an X display, read as a screen reader would; its .deb"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
-    "sanitize|builds $build_dir-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit and gui tests"
+    "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "analyze|clang-tidy (with the host's and the mingw cross build's flags) and cppcheck over our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
-    "debian13|every other phase in a fresh Debian 13 chroot, and the package built here installed and started there"
+    "debian13|in a fresh Debian 13 chroot: the package built here installed and started, then ${release_phases[*]}"
+)
+# A tier: a name for phases run together.
+tiers=(
+    "quick|deps build format|before every commit: the build, its unit and gui tests, the format check"
 )
 
+# What the phases run need: all the tests' tools, or only those of the
+# release phases when no other runs (in debian13's chroot, no Wine, no clang).
 phase_deps() {
-    scripts/install-deps.sh test
+    local level="release" phase
+    for phase in "${selected[@]}"; do
+        [[ " ${release_phases[*]} " == *" $phase "* ]] || level="test"
+    done
+    scripts/install-deps.sh "$level"
 }
 
 phase_build() {
-    scripts/build.sh "$build_dir"
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE wayland
+    scripts/build.sh default
+    ctest --preset quick -j "$jobs"
 }
 
-# Each test starts and ends its own weston; screenshots in $build_dir/artefacts/wayland-*.
+# The phases that test build/ bring it up to date first, so that each runs
+# alone too; after the build phase that costs a second.
+phase_desktop() {
+    scripts/build.sh default
+    ctest --preset desktop -j "$jobs"
+}
+
+# Each test starts and ends its own weston; screenshots in build/artefacts/wayland-*.
 phase_wayland() {
-    scripts/build.sh "$build_dir"
-    ctest --test-dir "$build_dir" --output-on-failure -L wayland
+    scripts/build.sh default
+    ctest --preset wayland
 }
 
 phase_windows() {
     scripts/test-windows.sh
 }
 
+# Always from empty, and with the Unix Makefiles generator: Ninja sees every
+# rule of the build at once, the Makefile generator one folder at a time, so
+# only a parallel build from empty with it shows a missing dependency between
+# targets. The sanitizer build is the one made from empty anyway.
 phase_sanitize() {
-    scripts/build.sh "$build_dir-sanitize" -DZOLK_SANITIZE=ON -DZOLK_BUILD_BENCH=OFF
-    ctest --test-dir "$build_dir-sanitize" --output-on-failure -j "$jobs" -L 'unit|gui'
+    rm -rf build-sanitize
+    scripts/build.sh sanitize
+    ctest --preset sanitize -j "$jobs"
 }
 
 phase_analyze() {
     # clang-tidy reads the compile database and the generated headers of a
     # built tree: the host one, and the mingw cross one for win32/.
-    scripts/build.sh "$build_dir"
-    scripts/build-windows.sh build-windows
-    scripts/analyze.sh "$build_dir" build-windows
+    scripts/build.sh default
+    scripts/build-windows.sh
+    scripts/analyze.sh build build-windows
 }
 
 phase_format() {
@@ -74,29 +104,47 @@ phase_fuzz() {
 }
 
 phase_reproducible() {
-    scripts/test-reproducible.sh "$build_dir-reproducible"
+    scripts/test-reproducible.sh build-reproducible
 }
 
 # A fresh minimal Debian 13 (scripts/test-in-debian.sh): the package built
-# here, installed there with apt and started, then every other phase; not this
-# one, since the chroot makes no chroots of its own.
+# here, installed there with apt and started, then the phases that depend on
+# the release, in a clean clone of the last commit. In two steps, so that the
+# second can run beside other phases (see below): the .deb, from build/; then
+# the chroot, which touches nothing here.
+debian13_package() {
+    scripts/build.sh default
+    rm -rf build/packages
+    cpack --preset default >/dev/null
+}
+debian13_chroot() { # debian13_chroot [PREFIX...]: run through PREFIX when given (exec setsid)
+    "$@" scripts/test-in-debian.sh --deb build/packages/calcul-de-zolk_*_amd64.deb trixie "${release_phases[@]}"
+}
 phase_debian13() {
-    scripts/build.sh "$build_dir"
-    rm -rf "$build_dir-debian"
-    cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$(realpath -m "$build_dir-debian")" >/dev/null
-    local others=() entry
-    for entry in "${phases[@]}"; do
-        [[ ${entry%%|*} == debian13 ]] || others+=("${entry%%|*}")
-    done
-    scripts/test-in-debian.sh --deb "$build_dir"-debian/calcul-de-zolk_*_amd64.deb trixie "${others[@]}"
+    debian13_package
+    debian13_chroot
 }
 
 usage() {
-    echo "usage: scripts/test.sh [PHASE...]   (all phases, in this order, when none is named)"
-    local entry
+    echo "usage: scripts/test.sh [PHASE|TIER...]   (all phases, in this order, when none is named)"
+    local entry rest
     for entry in "${phases[@]}"; do
         printf '  %-12s %s\n' "${entry%%|*}" "${entry#*|}"
     done
+    echo "tiers:"
+    for entry in "${tiers[@]}"; do
+        rest=${entry#*|}
+        printf '  %-12s %s (%s)\n' "${entry%%|*}" "${rest#*|}" "${rest%%|*}"
+    done
+}
+
+tier_phases() { # tier_phases NAME: the phases of tier NAME, one a line; fails if there is none
+    local entry rest
+    for entry in "${tiers[@]}"; do
+        rest=${entry#*|}
+        [[ ${entry%%|*} == "$1" ]] && { tr ' ' '\n' <<<"${rest%%|*}"; return 0; }
+    done
+    return 1
 }
 
 duration() { # duration SECONDS -> 3m07s
@@ -115,6 +163,10 @@ for argument in "$@"; do
         exit 0
         ;;
     *)
+        if tier=$(tier_phases "$argument"); then
+            mapfile -t -O "${#selected[@]}" selected <<<"$tier"
+            continue
+        fi
         declare -F "phase_$argument" >/dev/null || {
             echo "unknown phase: $argument" >&2
             usage >&2
@@ -128,13 +180,70 @@ if [[ ${#selected[@]} -eq 0 ]]; then
     for entry in "${phases[@]}"; do selected+=("${entry%%|*}"); done
 fi
 
+# debian13 runs beside the phases after build when both are in the run: most
+# of its time goes to Debian's archive, to unpacking packages and to tests
+# that wait on windows, and leaves the cores half idle. Its .deb is made as
+# soon as build has passed; the chroot then starts in the background, in a
+# process group of its own, its output kept aside; its output, result and time
+# come after every other phase's. On its own, or with build after it, it runs
+# in its place like any phase.
+beside=
+beside_log=
+beside_start=
+beside_pid=
+for index in "${!selected[@]}"; do
+    [[ ${selected[index]} == build ]] || continue
+    later=("${selected[@]:index+1}")
+    # Beside nothing, it would gain nothing.
+    [[ " ${later[*]} " == *" debian13 "* && ${#later[@]} -gt 1 ]] && beside=debian13
+    break
+done
+
+start_beside() {
+    beside_start=$(date +%s)
+    echo "== debian13: its .deb, from build/"
+    if ! (set -e && debian13_package); then
+        echo "== debian13: no .deb; it runs in its place instead"
+        beside=
+        return 0
+    fi
+    beside_log=$(mktemp)
+    echo "== debian13: the Debian 13 chroot starts beside the next phases (its output after them)"
+    # exec: the background job's id is then the process group's.
+    debian13_chroot exec setsid >"$beside_log" 2>&1 &
+    beside_pid=$!
+}
+
+# Its whole process group is ended, and test-in-debian.sh's clean-up waited for.
+stop_beside() {
+    [[ -n $beside_pid ]] || return 0
+    kill -TERM -- "-$beside_pid" 2>/dev/null || true
+    wait "$beside_pid" 2>/dev/null || true
+    echo "== debian13, ended: the last of its output" >&2
+    tail -n 5 "$beside_log" >&2
+    rm -f "$beside_log"
+}
+
 # Ctrl+C ends the whole run: a phase cut short has not passed.
-trap 'echo "interrupted" >&2; exit 130' INT TERM
+trap 'echo "interrupted" >&2; stop_beside; exit 130' INT TERM
 
 passed=0
 failed=0
 summary=()
+report() { # report PHASE STATUS SECONDS_TAKEN
+    local took
+    took=$(duration "$3")
+    if [[ $2 -eq 0 ]]; then
+        passed=$((passed + 1))
+        summary+=("$(printf '%-12s passed  %s' "$1" "$took")")
+    else
+        failed=$((failed + 1))
+        summary+=("$(printf '%-12s FAILED  %s' "$1" "$took")")
+    fi
+    echo "== $1: $([[ $2 -eq 0 ]] && echo passed || echo FAILED) in $took (total $(duration "$SECONDS"))"
+}
 for phase in "${selected[@]}"; do
+    [[ $phase != "$beside" || -z $beside_pid ]] || continue
     echo "== $phase"
     start=$SECONDS
     # In a subshell of its own, not in a condition: there `set -e` still stops
@@ -146,17 +255,23 @@ for phase in "${selected[@]}"; do
     )
     status=$?
     set -e
-    [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; exit 130; }
-    took=$(duration $((SECONDS - start)))
-    if [[ $status -eq 0 ]]; then
-        passed=$((passed + 1))
-        summary+=("$(printf '%-10s passed  %s' "$phase" "$took")")
-    else
-        failed=$((failed + 1))
-        summary+=("$(printf '%-10s FAILED  %s' "$phase" "$took")")
-    fi
-    echo "== $phase: $([[ $status -eq 0 ]] && echo passed || echo FAILED) in $took (total $(duration "$SECONDS"))"
+    [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; stop_beside; exit 130; }
+    report "$phase" "$status" $((SECONDS - start))
+    [[ $phase != build || -z $beside ]] || start_beside
 done
+if [[ -n $beside_pid ]]; then
+    echo "== $beside (beside the phases since build)"
+    set +e
+    wait "$beside_pid"
+    status=$?
+    set -e
+    beside_pid=
+    cat "$beside_log"
+    # It ended with its last line of output.
+    took=$(($(stat -c %Y "$beside_log") - beside_start))
+    rm -f "$beside_log"
+    report "$beside" "$status" "$took"
+fi
 
 echo
 printf '%s\n' "${summary[@]}"
