@@ -202,13 +202,27 @@ expect_failure() { # expect_failure NAME FILE_AT_FAULT TABS_TO_R
     check "r kept its text ($1)" wait_for 30 "r to hold 6" focused_holds 6
 }
 
-# The frame of a window, as "left top right bottom", title bar included.
+# The client area of a window on the screen, as "left top width height": where
+# the program puts it, whatever frame the window manager adds around it.
+# xwininfo's absolute corner, not xdotool's: xdotool getwindowgeometry adds
+# the frame's left and top edges once more to the place of a managed window.
+client_of() { # client_of WINDOW
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { if (x != "" && y != "" && w != "" && h != "") print x, y, w, h }'
+}
+
+# The frame of a window, as "left top right bottom", title bar included,
+# then the top of its client area.
 frame_of() { # frame_of WINDOW
-    local X Y WIDTH HEIGHT SCREEN WINDOW extents
-    eval "$(xdotool getwindowgeometry --shell "$1")"
+    local x y width height extents left right top bottom
+    read -r x y width height <<<"$(client_of "$1")"
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
     read -r left right top bottom <<<"$extents"
-    echo "$((X - ${left:-0})) $((Y - ${top:-0})) $((X + WIDTH + ${right:-0})) $((Y + HEIGHT + ${bottom:-0})) $Y"
+    echo "$((x - ${left:-0})) $((y - ${top:-0})) $((x + width + ${right:-0})) $((y + height + ${bottom:-0})) $y"
 }
 
 # The progress dialog leaves the main window's title bar free to drag it by.
@@ -237,14 +251,17 @@ check "an icon of 16 pixels ($icons)" grep -q '16 x 16' <<<"$icons"
 check "an icon of 32 pixels ($icons)" grep -q '32 x 32' <<<"$icons"
 check "WM_CLASS" grep -q 'WM_CLASS(STRING) = "calcul-de-zolk", "calcul-de-zolk"' <<<"$props"
 
-# Centred on the 1024 x 768 screen: across to the pixel, and down within the
-# title bar's height, which the manager adds above the window.
+# The program centres its client area on the 1024 x 768 screen, which has no
+# panel to leave room for, and asks the manager to keep it there (static
+# gravity): the manager adds its frame around it, of any height. The centre
+# is a half pixel off for an odd size.
 centred() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    local dx=$((X + WIDTH / 2 - 512)) dy=$((Y + HEIGHT / 2 - 384))
-    echo "the centre is off by ($dx, $dy)"
-    ((dx >= -2 && dx <= 2 && dy >= -20 && dy <= 20))
+    local x y width height
+    read -r x y width height <<<"$(client_of "$window")"
+    [[ -n $height ]] || { echo "no geometry of window $window"; return 1; }
+    local dx=$((2 * x + width - 1024)) dy=$((2 * y + height - 768))
+    echo "the client area ${width}x$height at ($x, $y): its centre is off by ($dx/2, $dy/2) px"
+    ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
 }
 check "centred" wait_for 30 "the window to be centred" centred
 
@@ -268,9 +285,12 @@ tooltip_shown() {
     echo "no tooltip window among $(xdotool search --onlyvisible --class calcul-de-zolk | wc -l) windows"
     return 1
 }
+# Forty digits are wider than r in any font, where thirteen fit in some
+# (Noto Sans's digits are narrower than DejaVu Sans's).
+wide=$(printf '7%.0s' {1..40})
 xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
-press_pair 1234567890123 2469135780246
-check "a long pair gives a's own text" r_becomes 1234567890123
+press_pair "$wide" "$wide"
+check "a long pair gives a's own text" r_becomes "$wide"
 # The click in r left the pointer there and hid any tip; the tip comes with
 # the next move of the pointer inside r.
 xdotool mousemove_relative -- 4 0
