@@ -260,7 +260,7 @@ centred() {
     read -r x y width height <<<"$(client_of "$window")"
     [[ -n $height ]] || { echo "no geometry of window $window"; return 1; }
     local dx=$((2 * x + width - 1024)) dy=$((2 * y + height - 768))
-    echo "the client area ${width}x$height at ($x, $y): its centre is off by ($dx/2, $dy/2) px"
+    echo "the client area ${width}x$height at ($x, $y): its centre is off by ($dx, $dy) half pixels"
     ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
 }
 check "centred" wait_for 30 "the window to be centred" centred

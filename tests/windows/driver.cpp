@@ -801,8 +801,9 @@ void checkProgressFigure(Program& program, Report& report, const Shots& shots)
     if (!shots.enabled())
         return;
     std::string tried;
-    for (double b = 2e9; b <= 9e14; b *= 8) {
-        const std::wstring bText = std::to_wstring(static_cast<long long>(b));
+    long long b = 2'000'000'000;
+    for (int attempt = 0; attempt < 7; ++attempt, b *= 8) {
+        const std::wstring bText = std::to_wstring(b);
         enter(program, L"1", bText);
         SendMessageW(program.trouver(), BM_CLICK, 0, 0);
         HWND progress = nullptr;
