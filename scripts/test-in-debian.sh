@@ -96,7 +96,7 @@ done
 # From an unpacked source tarball the chroot gets the tarball's files, as
 # --tarball has them from a clone.
 from_clone=false
-if [[ -d .git ]]; then
+if [[ -e .git ]]; then # a folder, or a file in a linked worktree
     command -v git >/dev/null || { echo "test-in-debian: a git clone, but no git to read it" >&2; exit 1; }
     from_clone=true
     [[ -z $(git status --porcelain --untracked-files=no) ]] ||
