@@ -107,9 +107,9 @@ copy_focused_now() { # copy_focused_now [DEADLINE]
     xclip -o -selection clipboard >"$work/copied" 2>/dev/null
 }
 
-copy_focused() {
+copy_focused() { # copy_focused [DEADLINE]
     printf 'marker' >"$work/marker"
-    own_clipboard "$work/marker" && copy_focused_now
+    own_clipboard "$work/marker" && copy_focused_now "${1:-5}"
 }
 
 focused_holds() { # focused_holds TEXT
@@ -119,8 +119,10 @@ focused_holds() { # focused_holds TEXT
     return 1
 }
 
+# A field of a megabyte takes its time to copy on a loaded machine: longer
+# than the short wait for a field that may be empty.
 focused_holds_file() { # focused_holds_file FILE
-    copy_focused || return 1
+    copy_focused 30 || return 1
     cmp -s "$work/copied" "$1" && return 0
     echo "the field holds $(wc -c <"$work/copied") bytes starting '$(head -c 40 "$work/copied")'"
     return 1
@@ -196,7 +198,7 @@ expect_failure() { # expect_failure NAME FILE_AT_FAULT TABS_TO_R
     check "Return dismisses the message ($1)" wait_for 30 "the message to close" windows_are 1
     check "still running ($1)" kill -0 "$app_pid"
     activate_main_window
-    check "the focus is back on the field at fault ($1)" wait_for 60 "the field at fault" focused_holds_file "$2"
+    check "the focus is back on the field at fault ($1)" wait_for 120 "the field at fault" focused_holds_file "$2"
     # shellcheck disable=SC2086 # the keys are words of their own
     xdotool key $3
     check "r kept its text ($1)" wait_for 30 "r to hold 6" focused_holds 6
