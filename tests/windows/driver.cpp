@@ -818,14 +818,20 @@ void checkProgressFigure(Program& program, Report& report, const Shots& shots)
             break;
         if (!progress)
             continue;
-        const bool showsFigure = waitFor(
+        // A run that ends before its figure is read was only just long
+        // enough: a longer one is tried.
+        bool showsFigure = false;
+        waitFor(
             [&] {
                 HWND line = IsWindow(progress) ? FindWindowExW(progress, nullptr, L"Static", nullptr) : nullptr;
                 HWND figure = line ? FindWindowExW(progress, line, L"Static", nullptr) : nullptr;
                 const std::wstring text = figure ? Program::text(figure) : std::wstring();
-                return !text.empty() && text != L"0\u00a0%";
+                showsFigure = !text.empty() && text != L"0\u00a0%";
+                return showsFigure || IsWindow(progress) == FALSE;
             },
             60s);
+        if (!showsFigure && IsWindow(progress) == FALSE)
+            continue;
         report.check(showsFigure, "a longer run shows a figure past 0 %", tried);
         shots.take("win-progress-figure");
         Program::postKey(program.focus(), VK_ESCAPE);
