@@ -30,7 +30,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kDeadline = 20s;
+// Long enough for the program's answer on a loaded machine: with two busy
+// loops a core beside it, a press of the 64 KiB pair kept the program from
+// answering for more than 20 s.
+constexpr auto kDeadline = 60s;
 const std::wstring kLongB = L"999999999999999"; // with 1 in a: a run long enough to be stopped
 
 // Delivers the driver's own messages, among them the events of the
@@ -233,10 +236,11 @@ public:
     static std::wstring text(HWND window)
     {
         DWORD_PTR length = 0;
-        SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 20000, &length);
+        const auto wait = static_cast<UINT>(std::chrono::milliseconds(kDeadline).count());
+        SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, wait, &length);
         std::wstring text(length, L'\0');
         DWORD_PTR copied = 0;
-        SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 20000,
+        SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, wait,
                             &copied);
         text.resize(copied);
         return text;
