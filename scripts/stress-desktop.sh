@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the desktop test again and again while the machine is kept busy: two
-# busy loops a core. Every run must pass.
+# Runs the desktop tests again and again while the machine is kept busy: two
+# busy loops a core. Every run of each must pass.
 #   scripts/stress-desktop.sh [RUNS] [BUILD_DIR]
-# RUNS defaults to 5, BUILD_DIR to build/, which must hold a built program.
+# RUNS defaults to 5, BUILD_DIR to build/, which must hold
+# a built program. On a machine others share, run it under nice: the loops
+# and the tests then compete with each other, not with the others' work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -25,19 +27,26 @@ for _ in $(seq $((2 * $(nproc)))); do
 done
 echo "${#busy[@]} busy loops on $(nproc) cores"
 
+tests=(desktop_test accessibility_test)
 passed=0
+failed=0
 for run in $(seq "$runs"); do
-    artefacts=$build_dir/artefacts/stress-$run
-    log=$artefacts.log
-    mkdir -p "$artefacts"
-    start=$SECONDS
-    if tests/support/x_session.sh tests/desktop/desktop_test.sh "$program" "$artefacts" >"$log" 2>&1; then
-        passed=$((passed + 1))
-        echo "run $run passed in $((SECONDS - start)) s"
-    else
-        echo "run $run FAILED in $((SECONDS - start)) s; its output, also in $log:"
-        cat "$log"
-    fi
+    for test in "${tests[@]}"; do
+        artefacts=$build_dir/artefacts/stress-$test-$run
+        log=$artefacts.log
+        mkdir -p "$artefacts"
+        start=$SECONDS
+        arguments=("$program")
+        [[ $test == desktop_test ]] && arguments+=("$artefacts")
+        if tests/support/x_session.sh "tests/desktop/$test.sh" "${arguments[@]}" >"$log" 2>&1; then
+            passed=$((passed + 1))
+            echo "$test run $run passed in $((SECONDS - start)) s"
+        else
+            failed=$((failed + 1))
+            echo "$test run $run FAILED in $((SECONDS - start)) s; its output, also in $log:"
+            cat "$log"
+        fi
+    done
 done
-echo "$passed passed, $((runs - passed)) failed"
-[[ $passed -eq $runs ]]
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 && $passed -eq $((runs * ${#tests[@]})) ]]

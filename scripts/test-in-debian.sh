@@ -22,6 +22,11 @@
 # ZOLK_DEBIAN_MIRROR (default http://deb.debian.org/debian) is the archive, and
 # ZOLK_DEBIAN_SECURITY (default http://deb.debian.org/debian-security) that of
 # the security updates.
+# ZOLK_DEBIAN_EXTRA_PACKAGES, a list of Debian packages apart by spaces, are
+# installed in each chroot before anything else, with what they recommend, as
+# a user's apt would: a desktop user's machine, e.g. its fonts, portals and
+# desktops ("fonts-noto-core xdg-desktop-portal-gnome xdg-desktop-portal-kde
+# mutter kwin-wayland"), against which the tests must hold too.
 # ZOLK_FUZZ_SECONDS is passed on. The status is that of the tests.
 #
 # The chroots are removed on the way out, on failure and on Ctrl+C too, and
@@ -79,7 +84,7 @@ if [[ $(id -u) -ne 0 ]]; then
     [[ $source_kind == tarball ]] && options+=(--tarball)
     [[ -n $deb ]] && options+=(--deb "$deb")
     $keep && options+=(--keep)
-    exec sudo --preserve-env=ZOLK_DEBIAN_DIR,ZOLK_DEBIAN_MIRROR,ZOLK_DEBIAN_SECURITY,ZOLK_FUZZ_SECONDS,CI \
+    exec sudo --preserve-env=ZOLK_DEBIAN_DIR,ZOLK_DEBIAN_MIRROR,ZOLK_DEBIAN_SECURITY,ZOLK_DEBIAN_EXTRA_PACKAGES,ZOLK_FUZZ_SECONDS,CI \
         "$0" "${options[@]}" "$suite" "${phases[@]}"
 fi
 for tool in debootstrap chroot mount umount; do
@@ -91,7 +96,7 @@ done
 # From an unpacked source tarball the chroot gets the tarball's files, as
 # --tarball has them from a clone.
 from_clone=false
-if [[ -e .git ]]; then
+if [[ -e .git ]]; then # a folder, or a file in a linked worktree
     command -v git >/dev/null || { echo "test-in-debian: a git clone, but no git to read it" >&2; exit 1; }
     from_clone=true
     [[ -z $(git status --porcelain --untracked-files=no) ]] ||
@@ -195,6 +200,24 @@ in_root() { # in_root ROOT COMMAND...: as root in ROOT, with a plain environment
 
 duration() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
+# The extra packages' names, each checked before debootstrap spends minutes.
+read -r -a extra_packages <<<"${ZOLK_DEBIAN_EXTRA_PACKAGES:-}"
+for package in "${extra_packages[@]}"; do
+    [[ $package =~ ^[a-z0-9][a-z0-9.+-]+$ ]] || { echo "test-in-debian: $package: not a Debian package name" >&2; exit 2; }
+done
+
+install_extra_packages() { # install_extra_packages ROOT: ZOLK_DEBIAN_EXTRA_PACKAGES, once mounted
+    local root=$1
+    [[ ${#extra_packages[@]} -gt 0 ]] || return 0
+    echo "== installing ${extra_packages[*]}, with what they recommend"
+    in_root "$root" apt-get update -qq --error-on=any
+    # Daemons do not start in a chroot during installation (policy-rc.d).
+    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+    chmod +x "$root/usr/sbin/policy-rc.d"
+    in_root "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${extra_packages[@]}" >/dev/null
+    rm "$root/usr/sbin/policy-rc.d"
+}
+
 # --- the chroot ------------------------------------------------------------------
 
 base=$run_dir/root
@@ -224,6 +247,7 @@ if [[ -n $deb ]]; then
     echo "== installing $(basename "$deb") in a fresh $suite and starting it"
     start=$SECONDS
     mount_all "$package_root"
+    install_extra_packages "$package_root"
     mkdir -p "$package_root/root/check/tests/package" "$package_root/root/check/tests/support"
     cp "$deb" "$package_root/root/check/"
     cp tests/package/start_installed.sh "$package_root/root/check/tests/package/"
@@ -254,6 +278,7 @@ if [[ ${#phases[@]} -gt 0 ]]; then
             tar -x -C "$source_dir"
     fi
     mount_all "$base"
+    install_extra_packages "$base"
     if [[ $source_kind == clone ]]; then
         in_root "$base" apt-get update -qq --error-on=any
         in_root "$base" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git >/dev/null

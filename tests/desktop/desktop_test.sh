@@ -107,9 +107,9 @@ copy_focused_now() { # copy_focused_now [DEADLINE]
     xclip -o -selection clipboard >"$work/copied" 2>/dev/null
 }
 
-copy_focused() {
+copy_focused() { # copy_focused [DEADLINE]
     printf 'marker' >"$work/marker"
-    own_clipboard "$work/marker" && copy_focused_now
+    own_clipboard "$work/marker" && copy_focused_now "${1:-5}"
 }
 
 focused_holds() { # focused_holds TEXT
@@ -119,8 +119,10 @@ focused_holds() { # focused_holds TEXT
     return 1
 }
 
+# A field of a megabyte takes its time to copy on a loaded machine: longer
+# than the short wait for a field that may be empty.
 focused_holds_file() { # focused_holds_file FILE
-    copy_focused || return 1
+    copy_focused 30 || return 1
     cmp -s "$work/copied" "$1" && return 0
     echo "the field holds $(wc -c <"$work/copied") bytes starting '$(head -c 40 "$work/copied")'"
     return 1
@@ -196,19 +198,33 @@ expect_failure() { # expect_failure NAME FILE_AT_FAULT TABS_TO_R
     check "Return dismisses the message ($1)" wait_for 30 "the message to close" windows_are 1
     check "still running ($1)" kill -0 "$app_pid"
     activate_main_window
-    check "the focus is back on the field at fault ($1)" wait_for 60 "the field at fault" focused_holds_file "$2"
+    check "the focus is back on the field at fault ($1)" wait_for 120 "the field at fault" focused_holds_file "$2"
     # shellcheck disable=SC2086 # the keys are words of their own
     xdotool key $3
     check "r kept its text ($1)" wait_for 30 "r to hold 6" focused_holds 6
 }
 
-# The frame of a window, as "left top right bottom", title bar included.
+# The client area of a window on the screen, as "left top width height": where
+# the program puts it, whatever frame the window manager adds around it.
+# xwininfo's absolute corner, not xdotool's: xdotool getwindowgeometry adds
+# the frame's left and top edges once more to the place of a managed window.
+client_of() { # client_of WINDOW
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { if (x != "" && y != "" && w != "" && h != "") print x, y, w, h }'
+}
+
+# The frame of a window, as "left top right bottom", title bar included,
+# then the top of its client area.
 frame_of() { # frame_of WINDOW
-    local X Y WIDTH HEIGHT SCREEN WINDOW extents
-    eval "$(xdotool getwindowgeometry --shell "$1")"
+    local x y width height extents left right top bottom
+    read -r x y width height <<<"$(client_of "$1")"
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
     read -r left right top bottom <<<"$extents"
-    echo "$((X - ${left:-0})) $((Y - ${top:-0})) $((X + WIDTH + ${right:-0})) $((Y + HEIGHT + ${bottom:-0})) $Y"
+    echo "$((x - ${left:-0})) $((y - ${top:-0})) $((x + width + ${right:-0})) $((y + height + ${bottom:-0})) $y"
 }
 
 # The progress dialog leaves the main window's title bar free to drag it by.
@@ -237,14 +253,17 @@ check "an icon of 16 pixels ($icons)" grep -q '16 x 16' <<<"$icons"
 check "an icon of 32 pixels ($icons)" grep -q '32 x 32' <<<"$icons"
 check "WM_CLASS" grep -q 'WM_CLASS(STRING) = "calcul-de-zolk", "calcul-de-zolk"' <<<"$props"
 
-# Centred on the 1024 x 768 screen: across to the pixel, and down within the
-# title bar's height, which the manager adds above the window.
+# The program centres its client area on the 1024 x 768 screen, which has no
+# panel to leave room for, and asks the manager to keep it there (static
+# gravity): the manager adds its frame around it, of any height. The centre
+# is a half pixel off for an odd size.
 centred() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    local dx=$((X + WIDTH / 2 - 512)) dy=$((Y + HEIGHT / 2 - 384))
-    echo "the centre is off by ($dx, $dy)"
-    ((dx >= -2 && dx <= 2 && dy >= -20 && dy <= 20))
+    local x y width height
+    read -r x y width height <<<"$(client_of "$window")"
+    [[ -n $height ]] || { echo "no geometry of window $window"; return 1; }
+    local dx=$((2 * x + width - 1024)) dy=$((2 * y + height - 768))
+    echo "the client area ${width}x$height at ($x, $y): its centre is off by ($dx, $dy) half pixels"
+    ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1))
 }
 check "centred" wait_for 30 "the window to be centred" centred
 
@@ -268,9 +287,12 @@ tooltip_shown() {
     echo "no tooltip window among $(xdotool search --onlyvisible --class calcul-de-zolk | wc -l) windows"
     return 1
 }
+# Forty digits are wider than r in any font, where thirteen fit in some
+# (Noto Sans's digits are narrower than DejaVu Sans's).
+wide=$(printf '7%.0s' {1..40})
 xdotool key shift+Tab shift+Tab shift+Tab # from r back to a
-press_pair 1234567890123 2469135780246
-check "a long pair gives a's own text" r_becomes 1234567890123
+press_pair "$wide" "$wide"
+check "a long pair gives a's own text" r_becomes "$wide"
 # The click in r left the pointer there and hid any tip; the tip comes with
 # the next move of the pointer inside r.
 xdotool mousemove_relative -- 4 0

@@ -805,10 +805,10 @@ void TestForm1::longResultShowsItsStart_data()
     QTest::addColumn<QString>("r");
     QTest::addColumn<QString>("toolTip");
     const QString digits(1'000'000, u'7');
-    QTest::newRow("13 digits") << "1234567890123"
-                               << "2469135780246"
-                               << "1234567890123"
-                               << "1234567890123";
+    // Forty digits are wider than r in any font; thirteen fit in some (Noto
+    // Sans's digits are narrower than DejaVu Sans's).
+    const QString forty(40, u'7');
+    QTest::newRow("40 digits") << forty << forty << forty << forty;
     QTest::newRow("short") << "12"
                            << "18"
                            << "6"
@@ -826,7 +826,14 @@ void TestForm1::longResultShowsItsStart()
     press(QStringLiteral("click"));
     QCOMPARE(field("r")->text(), r);
     QCOMPARE(field("r")->cursorPosition(), 0);
-    QTEST(field("r")->toolTip(), "toolTip");
+    // The row's data serves only if, in the font this test runs with, it is
+    // as wide as the row says: too wide for r when a tip is expected.
+    QFETCH(QString, toolTip);
+    const int width = field("r")->fontMetrics().horizontalAdvance(r.left(1000));
+    QVERIFY2(
+        toolTip.isEmpty() == (width < field("r")->contentsRect().width()),
+        qPrintable(QStringLiteral("%1 px of result in r's %2 px").arg(width).arg(field("r")->contentsRect().width())));
+    QCOMPARE(field("r")->toolTip(), toolTip);
     // The tip tells the result; once the user edits r it no longer does.
     field("r")->setFocus();
     QTest::keyClick(field("r"), Qt::Key_End);

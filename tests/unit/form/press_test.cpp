@@ -161,6 +161,14 @@ TEST(Press, tellsTheWindowWhatToShow)
           "busy | tick in 500 | progress shown | progress unknown | tick in 100" },
         { "a run about to end shows no progress", "1", "1000", "press fraction=0.8 at=500 tick done",
           "busy | tick in 500 | tick in 100 | posted | no tick | idle | r=1 (a's own)" },
+        // A run a little past the delay, however long that is on a given
+        // machine: told at each tick that it ends soon, it ends unseen.
+        { "a run a little past the delay shows no progress", "1", "1000",
+          "press fraction=0.7 at=500 tick fraction=0.8 at=600 tick fraction=0.9 at=700 tick at=782 done",
+          "busy | tick in 500 | tick in 100 | tick in 100 | tick in 100 | posted | no tick | idle | r=1 (a's own)" },
+        // 0.5 s done of 0.6: 0.333 s left, past the margin of 0.3 s.
+        { "a run due just past the margin shows its progress", "1", "1000000", "press fraction=0.6 at=500 tick",
+          "busy | tick in 500 | progress shown | progress 600 60\u00a0% | tick in 100" },
         { "an estimate that keeps saying soon is trusted only so long", "1", "1000000",
           "press fraction=0.95 at=500 tick at=900 tick at=1000 tick",
           "busy | tick in 500 | tick in 100 | tick in 100 | progress shown | progress 950 95\u00a0% | tick in 100" },
