@@ -46,17 +46,20 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent)
 }
 
 // What a control needs to show its content whole, in pixels.
+// How wide the field must be to show `text` whole: the text, Qt's 2 pixels
+// of margin each side of it, the text margins, and the frame.
+int widthToShow(const QLineEdit* field, const QString& text)
+{
+    const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    const QMargins margins = field->textMargins();
+    return field->fontMetrics().horizontalAdvance(text) + 2 * frame + 4 + margins.left() + margins.right() + 1;
+}
+
 form::PixelSize neededSize(const QWidget* control)
 {
-    QSize needed = control->sizeHint();
-    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
-        // Qt's line edit keeps 2 pixels of margin each side of its text, inside its frame.
-        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
-        const QMargins margins = field->textMargins();
-        needed = { field->fontMetrics().horizontalAdvance(field->text()) + 2 * frame + 4 + margins.left()
-                       + margins.right() + 1,
-                   field->minimumSizeHint().height() };
-    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(control))
+        return { widthToShow(field, field->text()), field->minimumSizeHint().height() };
+    const QSize needed = control->sizeHint();
     return { needed.width(), needed.height() };
 }
 
@@ -323,8 +326,7 @@ void Form1::showResult(const form::NewResult& result)
     const QString text = result.isTextOfA ? m_textOfA : toQString(result.text);
     m_r->setText(text);
     m_r->setCursorPosition(0); // a long result shows its leading digits
-    const int room = m_r->contentsRect().width() - m_r->textMargins().left() - m_r->textMargins().right();
-    const bool fits = m_r->fontMetrics().horizontalAdvance(toQString(result.toolTip)) <= room;
+    const bool fits = widthToShow(m_r, toQString(result.toolTip)) <= m_r->width();
     m_r->setToolTip(toQString(form::resultToolTip(result, fits)));
     m_announcer->announce(toQString(result.announcement));
 }

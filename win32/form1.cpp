@@ -312,7 +312,7 @@ void Form1::onCommand(int id, int code)
 
 // Over the window and its controls, the busy cursor while a press is worked
 // on; the controls ask their parent first.
-bool Form1::onSetCursor(LPARAM lParam)
+bool Form1::onSetCursor(LPARAM lParam) const
 {
     if (!m_busy || LOWORD(lParam) != HTCLIENT)
         return false;
