@@ -4,7 +4,9 @@
 //   limit/same_side    - a dependent chain of 64-bit subtractions, one a pass
 //   find/same_side     - "1" and "100000000", to the end
 //   find/long_decimal  - "0.1" and "1000000", five million passes
-// Each row runs its loop over and over for at least a fifth of a second, five
+// Each row first runs its loop for a second untimed: V8 starts a module in its
+// baseline compiler and swaps in the optimised code only for later calls.
+// Then it runs the loop over and over for at least a fifth of a second, five
 // times, and keeps the best rate, as the machine's noise only ever slows one.
 // Printed as JSON lines: {"name": ..., "passes_per_second": ...}.
 
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -21,6 +24,20 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kLongDecimalPasses = 5'000'000;
 constexpr int kRepetitions = 5;
 constexpr std::chrono::milliseconds kLeastTime(200);
+constexpr std::chrono::milliseconds kWarmUp(1000);
+
+// Runs `loop` for at least `least`; returns the passes made and the time taken.
+template<typename Loop> std::pair<std::uint64_t, Clock::duration> runFor(Loop loop, Clock::duration least)
+{
+    std::uint64_t passes = 0;
+    const Clock::time_point start = Clock::now();
+    Clock::duration elapsed {};
+    do {
+        passes += loop();
+        elapsed = Clock::now() - start;
+    } while (elapsed < least);
+    return { passes, elapsed };
+}
 
 // b -= a while b > a, each subtraction waiting for the one before: the empty
 // barriers keep `a` from being folded into an immediate and the loop from
@@ -54,15 +71,10 @@ std::uint64_t findLongDecimal()
 
 template<typename Loop> void report(const char* name, Loop loop)
 {
+    runFor(loop, kWarmUp);
     double best = 0;
     for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-        std::uint64_t passes = 0;
-        const Clock::time_point start = Clock::now();
-        Clock::duration elapsed {};
-        do {
-            passes += loop();
-            elapsed = Clock::now() - start;
-        } while (elapsed < kLeastTime);
+        const auto [passes, elapsed] = runFor(loop, kLeastTime);
         const double rate = static_cast<double>(passes) / std::chrono::duration<double>(elapsed).count();
         best = rate > best ? rate : best;
     }
