@@ -21,11 +21,11 @@ for folder in "${folders[@]}"; do
     [[ -d $folder ]] || fail "no folder $folder"
 done
 folder_pattern=$(IFS='|' && echo "${folders[*]}")
-# clang-tidy leaves out what only the mingw cross build compiles, win32/ and
-# tests/windows/: the host compile database does not hold those files, and
-# without their real flags clang-tidy would only report noise. cppcheck needs
-# no flags and reads them all.
-cross_only='^(win32|tests/windows)/'
+# clang-tidy leaves out what only a cross build compiles: win32/ and
+# tests/windows/ (mingw-w64), bench/wasm_bench.cpp (emscripten). The host
+# compile database does not hold those files, and without their real flags
+# clang-tidy would only report noise. cppcheck needs no flags and reads them all.
+cross_only='^(win32/|tests/windows/|bench/wasm_bench\.cpp$)'
 
 [[ -s $database ]] || fail "no $database: configure $build_dir first (scripts/build.sh $build_dir)"
 
