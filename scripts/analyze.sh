@@ -26,6 +26,8 @@ folder_pattern=$(IFS='|' && echo "${folders[*]}")
 # What only the mingw cross build compiles: clang-tidy reads it with that
 # build's flags. cppcheck needs no flags and reads everything.
 cross_only='^(win32|tests/windows)/'
+# Only the WebAssembly build compiles it, with emscripten's flags: cppcheck alone reads it.
+wasm_only='^bench/wasm_bench\.cpp$'
 
 # A file the database does not hold would be skipped without a word, so every
 # translation unit must be there before clang-tidy's silence means clean.
@@ -70,7 +72,7 @@ tidy() {
 }
 
 listing=$(scripts/cxx-files.sh '*.cpp') || fail "no C++ files listed"
-mapfile -t units < <(grep -E "^($folder_pattern)/" <<<"$listing" | grep -Ev "$cross_only")
+mapfile -t units < <(grep -E "^($folder_pattern)/" <<<"$listing" | grep -Ev "$cross_only" | grep -Ev "$wasm_only")
 mapfile -t cross_units < <(grep -E "$cross_only" <<<"$listing")
 [[ ${#units[@]} -gt 0 ]] || fail "no translation units found under ${folders[*]}"
 [[ ${#cross_units[@]} -gt 0 ]] || fail "no translation units found under win32/ and tests/windows/"

@@ -21,7 +21,7 @@ esac
 build_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev libfmt-dev
     xvfb openbox x11-utils imagemagick
 )
 release_packages=(
@@ -33,7 +33,7 @@ release_packages=(
 # The cross build and Wine, the analysers, the fuzzers, the release and the chroots.
 test_packages=(
     icoutils clang libclang-rt-dev clang-tidy clang-format cppcheck
-    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
+    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest emscripten
     debootstrap
     diffoscope-minimal unzip 7zip devscripts osslsigncode openssl gnupg git
 )

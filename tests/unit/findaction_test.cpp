@@ -1,3 +1,4 @@
+#include "bitcast.h"
 #include "findaction.h"
 #include "headerexamples.h"
 #include "longrun.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -275,17 +275,25 @@ TEST(Find, agreesWithTheNaiveLoopOnDecimals)
     }
 }
 
+// A stop from another thread; the WebAssembly build runs one thread, and
+// there the page stops a run by ending its worker.
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+
 // Runs the action on a and b until another thread, once the first progress
 // is published, asks it to stop.
 FindOutcome stoppedFromAnotherThread(const char* a, const char* b, FindProgress& progress)
 {
-    std::stop_source source;
-    std::jthread stopper([&](const std::stop_token& finished) {
-        while (progress.passes.load() == 0 && !finished.stop_requested())
+    StopSource source;
+    StopSource finished;
+    std::thread stopper([&] {
+        while (progress.passes.load() == 0 && !finished.stopRequested())
             std::this_thread::sleep_for(1ms);
-        source.request_stop();
+        source.requestStop();
     });
-    return runFindAction(a, b, source.get_token(), &progress);
+    const FindOutcome outcome = runFindAction(a, b, source.token(), &progress);
+    finished.requestStop();
+    stopper.join();
+    return outcome;
 }
 
 TEST(Find, stopsFromAnotherThreadOnWholeNumbers)
@@ -312,6 +320,8 @@ TEST(Find, stopsFromAnotherThreadOnDecimals)
     // A run on decimals cannot tell how long it will be.
     EXPECT_EQ(progress.estimatedTotal.load(), 0U);
 }
+
+#endif
 
 struct PassBudgetRow {
     const char* name;
@@ -475,7 +485,7 @@ std::uint64_t expectSameAsSubtracting(double x, double y, std::uint64_t limit)
         }
         expected -= y;
     }
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(run->minuend()), std::bit_cast<std::uint64_t>(expected))
+    EXPECT_EQ(bitCast<std::uint64_t>(run->minuend()), bitCast<std::uint64_t>(expected))
         << std::hexfloat << x << " - " << passes << " × " << y;
     return passes;
 }
@@ -524,10 +534,10 @@ TEST(SignificandRun, givesWhatSubtractingGivesForAnyPair)
     std::mt19937_64 random(37);
     std::uint64_t passes = 0;
     for (int i = 0; i < 20000; ++i) {
-        const auto x = std::bit_cast<double>(random() >> 1);
+        const auto x = bitCast<double>(random() >> 1);
         const double ratio
             = std::ldexp(5.0 + static_cast<double>(random() % 1000) / 100, static_cast<int>(random() % 38));
-        const auto y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x / ratio) ^ (random() % 1024));
+        const auto y = bitCast<double>(bitCast<std::uint64_t>(x / ratio) ^ (random() % 1024));
         if (std::isfinite(x) && y > 0 && y < x)
             passes += expectSameAsSubtracting(x, y, 1 + random() % 2000);
     }
