@@ -25,8 +25,9 @@ std::array<ControlIndex, ControlCount> tabOrder() noexcept
 std::array<ControlIndex, ControlCount - 1> focusOrder() noexcept
 {
     std::array<ControlIndex, ControlCount - 1> order {};
-    std::ranges::copy_if(tabOrder(), order.begin(),
-                         [](ControlIndex i) { return kControls.at(i).kind != ControlKind::Label; });
+    const auto tabs = tabOrder();
+    std::copy_if(tabs.begin(), tabs.end(), order.begin(),
+                 [](ControlIndex i) { return kControls.at(i).kind != ControlKind::Label; });
     return order;
 }
 
