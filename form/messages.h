@@ -73,6 +73,8 @@ struct PressOutcome {
 inline constexpr std::string_view kProgressTitle = kWindowTitle;
 inline constexpr std::string_view kProgressLine = "Calcul en cours…";
 inline constexpr std::string_view kCancelCaption = "Annuler";
+// The button that closes a message, where the platform gives none of its own.
+inline constexpr std::string_view kOkCaption = "OK";
 inline constexpr std::string_view kProgressBarName = "Progression du calcul";
 
 // A fraction as the French write a percentage, with a no-break space before

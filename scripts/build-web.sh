@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the page into build-web/site/ (or BUILD_DIR/site/): the files to put
+# on any static web host, as they are, with no special headers.
+#   scripts/build-web.sh [BUILD_DIR]
+# The engine (zolk.js, zolk.wasm) is the form library and the computation
+# built with Debian's emscripten, in BUILD_DIR/wasm/. The host build in
+# BUILD_DIR/host/ draws the icons (resources/makeicon needs Qt), writes the
+# pages' files that carry the form's texts, and builds zolk_weboutcomes, which
+# the page's tests compare the page with.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build-web}
+jobs=$(scripts/jobs.sh)
+
+cmake -S . -B "$build_dir/host" -G Ninja -DZOLK_WERROR=ON -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build_dir/host" --target zolk_icons zolk_pagefiles zolk_weboutcomes -j "$jobs"
+
+# emscripten's JavaScript optimiser takes its modules from Debian's node
+# folder, which a node not from Debian does not look in.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+emcmake cmake -S . -B "$build_dir/wasm" -G Ninja -DZOLK_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+    -DZOLK_BUILD_APP=OFF -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build_dir/wasm" --target zolk_web -j "$jobs"
+
+site=$build_dir/site
+rm -rf "$site"
+mkdir -p "$site"
+"$build_dir/host/web/zolk_pagefiles" web "$site"
+cp web/page.css web/page.js web/worker.js "$build_dir/wasm/web/zolk.js" "$build_dir/wasm/web/zolk.wasm" "$site/"
+for icon in icon-16.png icon-32.png icon-192.png icon-512.png; do
+    cp "$build_dir/host/resources/icons/$icon" "$site/"
+done
+
+# The service worker keeps every file of the site, under a name that changes
+# whenever one of them does.
+/usr/bin/python3 - "$site" web/sw.js.in <<'PYTHON'
+import hashlib, json, os, sys
+site, template = sys.argv[1], sys.argv[2]
+names = sorted(os.listdir(site))
+digest = hashlib.sha256()
+for name in names:
+    digest.update(name.encode() + b"\0")
+    with open(os.path.join(site, name), "rb") as file:
+        digest.update(file.read())
+files = ["./"] + [name for name in names if name != "index.html"]
+text = open(template, encoding="utf-8").read()
+text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as out:
+    out.write(text)
+PYTHON
+chmod -R u=rwX,go=rX "$site"
+echo "build-web: $(find "$site" -type f | wc -l) files in $site/"
