@@ -24,7 +24,7 @@
 EM_JS(void, jsScheduleTick, (int milliseconds), { Module.view.scheduleTick(milliseconds); });
 EM_JS(void, jsCancelTick, (), { Module.view.cancelTick(); });
 EM_JS(void, jsPostRunDone, (), { Module.view.postRunDone(); });
-EM_JS(void, jsSetBusy, (bool busy), { Module.view.setBusy(busy); });
+EM_JS(void, jsSetBusy, (bool busy), { Module.view.setBusy(!!busy); });
 EM_JS(void, jsShowProgress, (), { Module.view.showProgress(); });
 EM_JS(void, jsSetProgress, (int steps, int maxSteps, const char* percent, int percentLength), {
     Module.view.setProgress(steps, maxSteps, Module.textAt(percent, percentLength));
@@ -32,7 +32,7 @@ EM_JS(void, jsSetProgress, (int steps, int maxSteps, const char* percent, int pe
 EM_JS(void, jsHideProgress, (), { Module.view.hideProgress(); });
 EM_JS(void, jsShowResult, (const char* text, int textLength, bool isTextOfA, const char* tip, int tipLength,
                            const char* announcement, int announcementLength), {
-    Module.view.showResult(Module.textAt(text, textLength), isTextOfA, Module.textAt(tip, tipLength),
+    Module.view.showResult(Module.textAt(text, textLength), !!isTextOfA, Module.textAt(tip, tipLength),
                            Module.textAt(announcement, announcementLength));
 });
 EM_JS(void, jsShowMessage, (const char* title, int titleLength, const char* headline, int headlineLength,

@@ -1,6 +1,7 @@
 // What the desktop programs show for pairs of field texts, as the form
 // library gives it, for the page's tests to hold the page to:
 //   zolk_weboutcomes < PAIRS > OUTCOMES
+//   zolk_weboutcomes --layout    the window's grid: {"NAME": [left, top, width, height], ...} in twips
 // PAIRS is a list of records "LENGTH_A LENGTH_B\n" followed by the two texts'
 // UTF-8 bytes; OUTCOMES has one JSON object a line for each:
 //   {"r": TEXT, "announcement": TEXT}                          a new result
@@ -43,9 +44,21 @@ std::string outcomeLine(const std::string& textA, const std::string& textB)
     return "{}";
 }
 
-} // namespace
+std::string twipBox(std::string_view name, const form::TwipRect& box)
+{
+    return quoted(name) + ": [" + std::to_string(box.left) + ", " + std::to_string(box.top) + ", "
+        + std::to_string(box.width) + ", " + std::to_string(box.height) + "]";
+}
 
-int main()
+std::string layoutLine()
+{
+    std::string line = "{" + twipBox(form::kWindowName, { 0, 0, form::kClientWidthTwips, form::kClientHeightTwips });
+    for (const form::ControlSpec& control : form::kControls)
+        line += ", " + twipBox(control.name, control.twips);
+    return line + "}";
+}
+
+int outcomes()
 {
     std::ios::sync_with_stdio(false);
     std::size_t lengthA = 0;
@@ -67,4 +80,19 @@ int main()
         return 1;
     }
     return std::cout.flush() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--layout") {
+        std::cout << layoutLine() << '\n';
+        return std::cout.flush() ? 0 : 1;
+    }
+    if (argc != 1) {
+        std::fputs("usage: zolk_weboutcomes [--layout] < PAIRS\n", stderr);
+        return 2;
+    }
+    return outcomes();
 }

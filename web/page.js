@@ -39,7 +39,7 @@
         setBusy(isBusy) {
             busy = isBusy;
             document.body.classList.toggle('busy', isBusy);
-            document.body.setAttribute('aria-busy', String(isBusy));
+            form1.setAttribute('aria-busy', String(isBusy));
         },
         showProgress() {
             progressBar.removeAttribute('value');
