@@ -1,6 +1,6 @@
 #include "announcer.h"
 
-#include "failuredialog.h"
+#include "failuremessage.h"
 
 #include <QAccessibleWidget>
 
@@ -13,7 +13,7 @@ QAccessibleInterface* accessibleRole(const QString& className, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("Announcer"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
-    if (className == QLatin1String("FailureDialog"))
+    if (className == QLatin1String("FailureMessage"))
         return new QAccessibleWidget(widget, QAccessible::AlertMessage);
     return nullptr;
 }

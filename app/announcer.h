@@ -16,5 +16,5 @@ public:
 };
 
 // Tells assistive technology what the program's own widgets are: the
-// announcer a notification, the failure dialog an alert. Once is enough.
+// announcer a notification, the failure message an alert. Once is enough.
 void installAccessibleRoles();

@@ -1,7 +1,7 @@
 #include "applicationsetup.h"
 
 #include "fixedsizeguard.h"
-#include "layout.h"
+#include "texts.h"
 #include "qtext.h"
 #include "zolk_product.h"
 
@@ -65,7 +65,7 @@ void choosePlatform()
 void setUpApplication(QApplication& application)
 {
     QApplication::setApplicationName(toQString(zolk::product::kExecutableName));
-    QApplication::setApplicationDisplayName(toQString(zolk::form::kWindowTitle));
+    QApplication::setApplicationDisplayName(toQString(zolk::form::text::kWindowTitle));
     QApplication::setApplicationVersion(toQString(zolk::product::kVersion));
     QApplication::setDesktopFileName(toQString(zolk::product::kAppId));
     QApplication::setWindowIcon(programIcon());

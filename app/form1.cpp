@@ -1,9 +1,8 @@
 #include "form1.h"
 
 #include "announcer.h"
-#include "failuredialog.h"
+#include "failuremessage.h"
 #include "layout.h"
-#include "messages.h"
 #include "placement.h"
 #include "qtext.h"
 
@@ -18,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -75,20 +75,29 @@ form::PixelRect toPixelRect(const QRect& rect)
     return { rect.left(), rect.top(), rect.width(), rect.height() };
 }
 
-bool isEnter(const QKeyEvent* key)
+form::Key keyOf(const QEvent* event)
 {
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        return form::Key::Enter;
+    return key->key() == Qt::Key_Escape ? form::Key::Escape : form::Key::Other;
 }
 
-// Input that must not reach the window while a press is being worked on.
-bool isInput(QEvent::Type type)
+// The event in the keys' table's terms. A shortcut is Trouver's access key,
+// the only one the window has; the question whether one may take a key is
+// asked as the key goes down.
+form::UserInput toUserInput(QEvent* event, form::ControlIndex control)
 {
-    switch (type) {
+    switch (event->type()) {
     case QEvent::KeyPress:
+        return { form::InputKind::KeyDown, keyOf(event), control };
     case QEvent::KeyRelease:
+        return { form::InputKind::KeyUp, keyOf(event), control };
     case QEvent::ShortcutOverride:
+        return { form::InputKind::KeyDown, form::Key::Other, control };
     case QEvent::Shortcut:
+        return { form::InputKind::KeyDown, form::Key::AccessKey, control };
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -101,9 +110,9 @@ bool isInput(QEvent::Type type)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-        return true;
+        return { form::InputKind::Pointer, form::Key::Other, control };
     default:
-        return false;
+        return { form::InputKind::Other, form::Key::Other, control };
     }
 }
 
@@ -116,11 +125,12 @@ Form1::Form1(QWidget* parent)
 {
     installAccessibleRoles();
     setObjectName(toQString(form::kWindowName));
-    setWindowTitle(toQString(form::kWindowTitle));
+    setWindowTitle(toQString(form::text::kWindowTitle));
     createControls();
     placeControls();
+    placeOnScreen();
     m_announcer = new Announcer(this);
-    installEventFilter(this); // Esc mid-run, whatever has the focus
+    installEventFilter(this); // input to the window itself
 
     m_pressTimer.setObjectName(QStringLiteral("pressTimer"));
     m_pressTimer.setParent(this); // found by name, like the controls; destroyed as a member first
@@ -146,22 +156,14 @@ void Form1::createControls()
     m_trouver = qobject_cast<QPushButton*>(m_controls[form::ControlTrouver]);
     m_b = qobject_cast<QLineEdit*>(m_controls[form::ControlB]);
     m_a = qobject_cast<QLineEdit*>(m_controls[form::ControlA]);
-    m_label1 = qobject_cast<QLabel*>(m_controls[form::ControlLabel1]);
-    m_label1->setBuddy(m_r);
-    connect(m_trouver, &QPushButton::clicked, this, [this] { m_press.start(); });
+    qobject_cast<QLabel*>(m_controls[form::ControlLabel1])->setBuddy(m_r);
+    connect(m_trouver, &QPushButton::clicked, this, &Form1::startPress);
     // The tooltip tells the result; once the user edits r it no longer does.
     connect(m_r, &QLineEdit::textEdited, m_r, [this] { m_r->setToolTip({}); });
 
-    // Labels hold a tab position but take no focus.
-    QWidget* previous = nullptr;
-    for (const form::ControlIndex index : form::tabOrder()) {
-        QWidget* control = m_controls.at(index);
-        if (control->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (previous)
-            setTabOrder(previous, control);
-        previous = control;
-    }
+    const auto order = form::focusOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(m_controls.at(order.at(i - 1)), m_controls.at(order.at(i)));
 }
 
 // The whole twip grid grows together, just enough that every text shows whole.
@@ -183,17 +185,26 @@ void Form1::placeControls()
 
     const form::PixelSize client = form::clientPixels(scale);
     setFixedSize(client.width, client.height);
+}
+
+// Before the window shows, its frame is not known: its client area is centred.
+void Form1::placeOnScreen()
+{
     if (const QScreen* screen = this->screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+        setGeometry(toQRect(form::form1Place(toPixelRect(screen->availableGeometry()), { width(), height() })));
+}
+
+void Form1::startPress()
+{
+    const QString textA = m_a->text();
+    if (m_press.start(textA.toStdString(), m_b->text().toStdString()))
+        m_textOfA = textA;
 }
 
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        m_press.windowShown();
-    }
+    m_press.windowShown();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -204,42 +215,32 @@ void Form1::closeEvent(QCloseEvent* event)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_press.isRunning())
-        return filterWhileFinding(event);
-    // Enter on the focused button presses it, as Space does; it is no
-    // default button, so Enter in a field still does nothing.
-    if (watched == m_trouver && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        m_trouver->animateClick();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return filterInput(watched, event) || QWidget::eventFilter(watched, event);
 }
 
-// Swallows the user's input while a press is worked on; Esc stops it, as the
-// progress dialog says.
-bool Form1::filterWhileFinding(QEvent* event)
+bool Form1::filterInput(QObject* watched, QEvent* event)
 {
-    if (!isInput(event->type()))
+    const auto control = static_cast<form::ControlIndex>(std::ranges::find(m_controls, watched) - m_controls.begin());
+    switch (form::keyAction(toUserInput(event, control), m_press.isRunning())) {
+    case form::InputAction::Pass:
         return false;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    case form::InputAction::PressTrouver:
+        m_trouver->animateClick();
+        break;
+    case form::InputAction::Cancel:
         m_press.cancel();
+        break;
+    case form::InputAction::Swallow:
+        break;
+    }
     event->accept();
     return true;
-}
-
-std::string Form1::fieldText(form::ControlIndex field)
-{
-    const QString text = qobject_cast<QLineEdit*>(m_controls.at(field))->text();
-    if (field == form::ControlA)
-        m_textOfA = text;
-    return text.toStdString();
 }
 
 void Form1::postRunDone()
 {
     // Posted to this window: if the window goes first, the notice goes with it.
-    const auto runDone = [this] { m_press.runDone(); };
-    QMetaObject::invokeMethod(this, runDone, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
 }
 
 void Form1::scheduleTick(std::chrono::milliseconds delay)
@@ -262,60 +263,60 @@ void Form1::setBusy(bool busy)
 
 void Form1::showProgress()
 {
-    const QString title = toQString(form::kProgressTitle);
-    const QString line = toQString(form::kProgressLine);
-    m_progressDialog = new QProgressDialog(line, toQString(form::kCancelCaption), 0, 0, this);
-    m_progressDialog->setObjectName(QStringLiteral("progressDialog"));
-    m_progressDialog->setWindowTitle(title);
+    const QString title = toQString(form::text::kProgressTitle);
+    const QString line = toQString(form::text::kProgressLine);
+    m_progressWindow = new QProgressDialog(line, toQString(form::text::kCancelCaption), 0, 0, this);
+    m_progressWindow->setObjectName(QStringLiteral("progressWindow"));
+    m_progressWindow->setWindowTitle(title);
     // Not modal: a modal dialog would keep the window from being closed.
-    m_progressDialog->setWindowModality(Qt::NonModal);
-    m_progressDialog->setAutoClose(false);
-    m_progressDialog->setAutoReset(false);
-    m_progressDialog->setMinimumDuration(0);
-    const QFontMetrics metrics = m_progressDialog->fontMetrics();
-    m_progressDialog->setMinimumWidth(
+    m_progressWindow->setWindowModality(Qt::NonModal);
+    m_progressWindow->setAutoClose(false);
+    m_progressWindow->setAutoReset(false);
+    m_progressWindow->setMinimumDuration(0);
+    const QFontMetrics metrics = m_progressWindow->fontMetrics();
+    m_progressWindow->setMinimumWidth(
         form::progressContentWidth(metrics.horizontalAdvance(title), metrics.horizontalAdvance(line)));
-    m_progressBar = new QProgressBar(m_progressDialog);
+    m_progressBar = new QProgressBar(m_progressWindow);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
-    m_progressBar->setAccessibleName(toQString(form::kProgressBarName));
-    m_progressDialog->setBar(m_progressBar);
-    connect(m_progressDialog, &QProgressDialog::canceled, this, [this] { m_press.cancel(); });
+    m_progressBar->setAccessibleName(toQString(form::text::kProgressBarName));
+    m_progressWindow->setBar(m_progressBar);
+    connect(m_progressWindow, &QProgressDialog::canceled, this, [this] { m_press.cancel(); });
     // Esc rejects the dialog, which hides it without a close event and so
     // without `canceled`: the run would go on with no way to stop it.
-    connect(m_progressDialog, &QProgressDialog::rejected, this, [this] { m_press.cancel(); });
-    placeProgressDialog();
-    m_progressDialog->show();
+    connect(m_progressWindow, &QProgressDialog::rejected, this, [this] { m_press.cancel(); });
+    placeProgressWindow();
+    m_progressWindow->show();
 }
 
-void Form1::placeProgressDialog()
+void Form1::placeProgressWindow()
 {
-    m_progressDialog->adjustSize();
+    m_progressWindow->adjustSize();
     const QRect window = frameGeometry();
     // The dialog's frame is not known before it shows: allow the window's own.
-    const QSize size = m_progressDialog->size() + (window.size() - this->size());
+    const QSize size = m_progressWindow->size() + (window.size() - this->size());
     const QRect area = screen() ? screen()->availableGeometry() : window;
     const form::PixelRect place = form::progressWindowPlace(toPixelRect(area), toPixelRect(window), geometry().top(),
                                                             { size.width(), size.height() }, form::kDesignDpi);
-    m_progressDialog->move(place.left, place.top);
+    m_progressWindow->move(place.left, place.top);
 }
 
 void Form1::setProgress(const form::ProgressState& state)
 {
-    if (!m_progressDialog)
+    if (!m_progressWindow)
         return;
     if (!state.steps) {
-        m_progressDialog->setRange(0, 0); // a busy bar until the length of the run is known
+        m_progressWindow->setRange(0, 0); // a busy bar until the length of the run is known
         return;
     }
-    m_progressDialog->setMaximum(form::kProgressSteps);
-    m_progressDialog->setValue(*state.steps);
+    m_progressWindow->setMaximum(form::kProgressSteps);
+    m_progressWindow->setValue(*state.steps);
     m_progressBar->setFormat(toQString(state.percent));
 }
 
 void Form1::hideProgress()
 {
-    if (m_progressDialog) {
-        delete m_progressDialog;
+    if (m_progressWindow) {
+        delete m_progressWindow;
         activateWindow(); // back from the dialog, ready for the next press
     }
     m_progressBar = nullptr;
@@ -327,17 +328,14 @@ void Form1::showResult(const form::NewResult& result)
     m_r->setText(text);
     m_r->setCursorPosition(0); // a long result shows its leading digits
     const int room = m_r->contentsRect().width() - m_r->textMargins().left() - m_r->textMargins().right();
-    // The tip is the whole result but for the middle of a long one, which no
-    // field is wide enough to show anyway: measuring the tip tells, and never
-    // measures a megabyte.
-    const QString toolTip = toQString(result.toolTip);
-    m_r->setToolTip(m_r->fontMetrics().horizontalAdvance(toolTip) <= room ? QString() : toolTip);
+    const bool fits = m_r->fontMetrics().horizontalAdvance(toQString(result.toolTip)) <= room;
+    m_r->setToolTip(toQString(form::resultToolTip(result, fits)));
     m_announcer->announce(toQString(result.announcement));
 }
 
 void Form1::showMessage(const form::Message& message)
 {
-    auto* dialog = new FailureDialog(message, this);
+    auto* dialog = new FailureMessage(message, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this] { m_press.messageClosed(); });
     dialog->open();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keys.h"
 #include "layout.h"
 #include "press.h"
 
@@ -11,7 +12,6 @@
 #include <array>
 
 class Announcer;
-class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QProgressDialog;
@@ -40,11 +40,13 @@ protected:
 private:
     void createControls();
     void placeControls();
-    void placeProgressDialog();
-    bool filterWhileFinding(QEvent* event);
+    void placeOnScreen();
+    void placeProgressWindow();
+    void startPress();
+    // The keys' table on the window's input; true when the input goes no further.
+    bool filterInput(QObject* watched, QEvent* event);
 
     // What the press asks of the window.
-    std::string fieldText(zolk::form::ControlIndex field) override;
     void postRunDone() override;
     void scheduleTick(std::chrono::milliseconds delay) override;
     void cancelTick() override;
@@ -62,14 +64,12 @@ private:
     QPushButton* m_trouver = nullptr;
     QLineEdit* m_b = nullptr;
     QLineEdit* m_a = nullptr;
-    QLabel* m_label1 = nullptr;
     Announcer* m_announcer = nullptr;
 
     // The text of a as read at the press: a result may be that text, exactly.
     QString m_textOfA;
-    bool m_shown = false;
-    QPointer<QProgressDialog> m_progressDialog;
-    QProgressBar* m_progressBar = nullptr; // the dialog's, alive while it is
+    QPointer<QProgressDialog> m_progressWindow;
+    QProgressBar* m_progressBar = nullptr; // the progress window's, alive while it is
     QTimer m_pressTimer;
     // Last, so that it goes first: a run still going calls back into the window.
     zolk::form::Press m_press { *this };

@@ -22,6 +22,14 @@ std::array<ControlIndex, ControlCount> tabOrder() noexcept
     return order;
 }
 
+std::array<ControlIndex, ControlCount - 1> focusOrder() noexcept
+{
+    std::array<ControlIndex, ControlCount - 1> order {};
+    std::ranges::copy_if(tabOrder(), order.begin(),
+                         [](ControlIndex i) { return kControls.at(i).kind != ControlKind::Label; });
+    return order;
+}
+
 double pixelsPerTwip(int dpi, std::span<const PixelSize, ControlCount> needed) noexcept
 {
     double scale = static_cast<double>(dpi) / kTwipsPerInch;

@@ -3,7 +3,7 @@
 // and their places on a grid of twips (1440 to the inch).
 #pragma once
 
-#include "zolk_product.h"
+#include "texts.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,6 @@
 namespace zolk::form {
 
 inline constexpr std::string_view kWindowName = "Form1";
-inline constexpr std::string_view kWindowTitle = product::kDisplayName; // from cmake/ZolkFacts.cmake
 
 enum class ControlKind : std::uint8_t {
     TextField, // single line, editable, no length limit
@@ -41,11 +40,11 @@ struct ControlSpec {
 enum ControlIndex : std::uint8_t { ControlR, ControlTrouver, ControlB, ControlA, ControlLabel1, ControlCount };
 
 inline constexpr std::array<ControlSpec, ControlCount> kControls { {
-    { "r", ControlKind::TextField, { 1969, 600, 1215, 285 }, "Résultat", 4, "Résultat" },
-    { "Trouver", ControlKind::PushButton, { 2633, 75, 1215, 375 }, "&Trouver", 2, "Trouver" },
-    { "b", ControlKind::TextField, { 1313, 120, 1215, 285 }, "ZOLK 2", 1, "Second nombre" },
-    { "a", ControlKind::TextField, { 113, 120, 1095, 285 }, "ZOLK 1", 0, "Premier nombre" },
-    { "Label1", ControlKind::Label, { 776, 645, 1020, 195 }, "Le ZOLK est :", 3, "Le ZOLK est :" },
+    { "r", ControlKind::TextField, { 1969, 600, 1215, 285 }, text::kR, 4, text::kRName },
+    { "Trouver", ControlKind::PushButton, { 2633, 75, 1215, 375 }, text::kTrouver, 2, text::kTrouverName },
+    { "b", ControlKind::TextField, { 1313, 120, 1215, 285 }, text::kB, 1, text::kBName },
+    { "a", ControlKind::TextField, { 113, 120, 1095, 285 }, text::kA, 0, text::kAName },
+    { "Label1", ControlKind::Label, { 776, 645, 1020, 195 }, text::kLabel1, 3, text::kLabel1Name },
 } };
 
 inline constexpr int kClientWidthTwips = 3960;
@@ -56,6 +55,8 @@ inline constexpr int kDesignDpi = 96;
 
 // The controls in tab order: indices into kControls, label included.
 [[nodiscard]] std::array<ControlIndex, ControlCount> tabOrder() noexcept;
+// The controls that take the focus, in the order Tab moves it: the label left out.
+[[nodiscard]] std::array<ControlIndex, ControlCount - 1> focusOrder() noexcept;
 
 struct PixelSize {
     int width = 0;

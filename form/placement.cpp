@@ -7,6 +7,20 @@ namespace {
 
 // The gap between the window and its progress window, at 96 dots per inch.
 constexpr int kProgressGap = 8;
+// A standard push button's height, in eighths of the font's line height.
+constexpr int kButtonHeightEighths = 14;
+
+// `value` / `divisor`, rounded half up, for values that are not negative.
+int rounded(int value, int divisor) noexcept
+{
+    return (value + divisor / 2) / divisor;
+}
+
+// Pixels at the density `dpi` for a length given at 96 dots per inch.
+int scaled(int pixelsAt96, int dpi) noexcept
+{
+    return rounded(pixelsAt96 * dpi, kDesignDpi);
+}
 
 // The start of a span of `length`, moved as little as possible to lie within
 // [low, high); `low` wins when the span is longer.
@@ -16,6 +30,13 @@ int keptWithin(int start, int length, int low, int high) noexcept
 }
 
 } // namespace
+
+PixelRect form1Place(const PixelRect& workArea, PixelSize window) noexcept
+{
+    const int left = workArea.left + (workArea.width - window.width) / 2;
+    const int top = workArea.top + (workArea.height - window.height) / 2;
+    return { std::max(left, workArea.left), std::max(top, workArea.top), window.width, window.height };
+}
 
 PixelRect progressWindowPlace(const PixelRect& workArea, const PixelRect& window, int clientTop, PixelSize dialog,
                               int dpi) noexcept
@@ -38,6 +59,24 @@ PixelRect progressWindowPlace(const PixelRect& workArea, const PixelRect& window
 int progressContentWidth(int titleWidth, int lineWidth) noexcept
 {
     return std::max(lineWidth, 3 * titleWidth);
+}
+
+ProgressLayout progressWindowLayout(PixelSize line, int titleWidth, int figureWidth, PixelSize button, int dpi) noexcept
+{
+    const int margin = scaled(11, dpi);
+    const int gap = scaled(7, dpi);
+    const int barHeight = scaled(15, dpi);
+    const int width = progressContentWidth(titleWidth, line.width);
+    button.width = std::max(button.width, scaled(75, dpi));
+    button.height = std::max({ button.height, rounded(kButtonHeightEighths * line.height, 8), scaled(23, dpi) });
+    const int rowTop = margin + line.height + gap;
+    const int rowHeight = std::max(barHeight, line.height);
+    const int buttonTop = rowTop + rowHeight + gap;
+    return { { margin, margin, width, line.height },
+             { margin, rowTop + (rowHeight - barHeight) / 2, width - gap - figureWidth, barHeight },
+             { margin + width - figureWidth, rowTop + (rowHeight - line.height) / 2, figureWidth, line.height },
+             { margin + width - button.width, buttonTop, button.width, button.height },
+             { width + 2 * margin, buttonTop + button.height + margin } };
 }
 
 } // namespace zolk::form

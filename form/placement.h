@@ -1,10 +1,27 @@
-// Where the windows of a press go on the screen, and how wide the progress
-// window is, in the screen's pixels.
+// Where the windows go on the screen, and how wide the progress window is, in
+// the screen's pixels.
 #pragma once
 
 #include "layout.h"
 
 namespace zolk::form {
+
+// Where Form1 goes when it first shows: centred on the work area (the part of
+// the screen that no panel or task bar covers), its top-left corner kept
+// inside the work area when the window is larger. `window` is the size the
+// view measures: its frame where the view knows it, else its client area.
+//
+// In the examples, the work area comes first (left, top, width, height), then
+// the window's size as WxH; the result is the window's top-left corner.
+//
+// Examples of form1Place:
+//   0 0 1000 700 200x100      -> 400 300
+//   0 0 1000 700 1000x700     -> 0 0
+//   0 0 1000 700 1200x900     -> 0 0
+//   100 50 200 200 100x100    -> 150 100
+//   0 40 1920 1040 265x73     -> 827 523
+//   -1920 0 1920 1080 300x100 -> -1110 490
+[[nodiscard]] PixelRect form1Place(const PixelRect& workArea, PixelSize window) noexcept;
 
 // The progress window of a long press: centred just below the window, a small
 // gap apart, so that the window's title bar stays free to drag it by; over the
@@ -27,5 +44,24 @@ namespace zolk::form {
 //   80 300   -> 300
 //   0 0      -> 0
 [[nodiscard]] int progressContentWidth(int titleWidth, int lineWidth) noexcept;
+
+// Where the progress window's controls go in its client area.
+struct ProgressLayout {
+    PixelRect line; // the line of text
+    PixelRect bar;
+    PixelRect figure; // the percentage, right of the bar
+    PixelRect button; // Annuler
+    PixelSize client;
+};
+
+// The line of text on top, as wide as progressContentWidth says; under it the
+// bar, with its figure on its right, each centred in their row; under them
+// the button, on the right: never smaller than a standard push button (75 by
+// 23 pixels at 96 dots per inch, and 14 eighths of a line high). Margins and
+// gaps grow with the density `dpi`. The view measures `line` (its text's
+// width and the font's line height), the title's width, the widest figure's
+// width, and the size the button needs for its caption.
+[[nodiscard]] ProgressLayout progressWindowLayout(PixelSize line, int titleWidth, int figureWidth, PixelSize button,
+                                                  int dpi) noexcept;
 
 } // namespace zolk::form

@@ -19,20 +19,23 @@ Press::~Press()
 
 void Press::windowShown()
 {
-    m_view.focusField(ControlA);
+    if (!std::exchange(m_windowShown, true))
+        m_view.focusField(ControlA);
 }
 
-void Press::start()
+bool Press::start(std::string textA, std::string textB)
 {
     if (m_run)
-        return;
-    m_textA = m_view.fieldText(ControlA);
-    m_textB = m_view.fieldText(ControlB);
+        return false;
+    m_textA = std::move(textA);
+    m_textB = std::move(textB);
     m_startedAt = m_clock();
     m_progressShown = false;
     m_run = m_startRun(m_textA, m_textB, [this] { m_view.postRunDone(); });
     m_view.setBusy(true);
-    m_view.scheduleTick(kProgressDelay);
+    if (m_run) // not ended from inside setBusy()
+        m_view.scheduleTick(kProgressDelay);
+    return true;
 }
 
 void Press::cancel() noexcept
@@ -64,11 +67,14 @@ void Press::tick()
             m_view.scheduleTick(kProgressTick);
             return;
         }
-        m_view.showProgress();
         m_progressShown = true;
+        m_view.showProgress();
+        if (!m_run) // ended from inside showProgress()
+            return;
     }
     m_view.setProgress(progressState());
-    m_view.scheduleTick(kProgressTick);
+    if (m_run)
+        m_view.scheduleTick(kProgressTick);
 }
 
 // Judged by the run's own pace so far: what is left takes as long, a pass,
@@ -89,22 +95,21 @@ ProgressState Press::progressState() const
     const std::optional<double> fraction = m_run->fractionDone();
     if (!fraction)
         return {};
-    return { static_cast<int>(std::floor(*fraction * kProgressSteps)), percentText(*fraction) };
+    return { static_cast<int>(std::floor(*fraction * kProgressSteps)), text::percentText(*fraction) };
 }
 
 void Press::runDone()
 {
     if (!m_run)
         return;
-    const FindOutcome found = m_run->finish();
+    PressOutcome outcome = pressOutcome(m_run->finish(), m_textA, m_textB);
     end();
-    PressOutcome outcome = pressOutcome(found, m_textA, m_textB);
     switch (outcome.kind) {
     case PressOutcome::Kind::NewResult:
         m_view.showResult(outcome.result);
         break;
     case PressOutcome::Kind::Failure:
-        m_fieldAtFault = outcome.message.field;
+        m_openMessage = outcome.message.field;
         m_view.showMessage(outcome.message);
         break;
     case PressOutcome::Kind::Nothing:
@@ -114,16 +119,18 @@ void Press::runDone()
 
 void Press::messageClosed()
 {
-    m_view.focusField(m_fieldAtFault);
+    if (const std::optional<ControlIndex> field = std::exchange(m_openMessage, std::nullopt))
+        m_view.focusField(*field);
 }
 
+// The press is over before the view hears of it.
 void Press::end()
 {
-    m_view.cancelTick();
-    if (m_progressShown)
-        m_view.hideProgress();
-    m_progressShown = false;
+    const bool progressShown = std::exchange(m_progressShown, false);
     m_run.reset();
+    m_view.cancelTick();
+    if (progressShown)
+        m_view.hideProgress();
     m_view.setBusy(false);
 }
 

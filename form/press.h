@@ -3,11 +3,18 @@
 // cancel, a close and the end of the run do, what r gets, which message shows
 // and where the focus goes afterwards. The window draws what it is told
 // through PressView, and forwards its events to Press.
+//
+// A view may call Press back from inside any PressView call but postRunDone(),
+// which comes on the run's thread: a modal message
+// box, for one, ends inside showMessage() with messageClosed(). Press has
+// finished changing its own state before each call it makes into the view,
+// and looks at it again after the call returns, so a nested call sees a
+// consistent press and leaves one.
 #pragma once
 
 #include "findrun.h"
 #include "layout.h"
-#include "messages.h"
+#include "outcome.h"
 
 #include <chrono>
 #include <functional>
@@ -34,8 +41,6 @@ class PressView
 public:
     virtual ~PressView() = default;
 
-    // The field's current text, UTF-8.
-    [[nodiscard]] virtual std::string fieldText(ControlIndex field) = 0;
     // Called on the run's thread once the run has ended: must only post a
     // call of Press::runDone() to the interface thread, and not throw.
     virtual void postRunDone() = 0;
@@ -46,17 +51,20 @@ public:
     // While busy the window shows a busy cursor and takes no input but Esc,
     // which it forwards as Press::cancel(), and a close.
     virtual void setBusy(bool busy) = 0;
-    // The progress window, with kProgressTitle, kProgressLine, a bar named
-    // kProgressBarName and a button kCancelCaption that forwards to
+    // The progress window, with text::kProgressTitle, text::kProgressLine, a
+    // bar named text::kProgressBarName and a button text::kCancelCaption that
+    // forwards to
     // Press::cancel(), as do Esc and its close button; placed with
     // progressWindowPlace(). It goes with hideProgress().
     virtual void showProgress() = 0;
     virtual void setProgress(const ProgressState& state) = 0;
     virtual void hideProgress() = 0;
-    // r shows the start of the result; when the result does not fit, r has
-    // `toolTip` until the user edits it.
+    // r shows the start of the result, with the tip resultToolTip() gives;
+    // a screen reader is told `announcement`.
     virtual void showResult(const NewResult& result) = 0;
-    // Once the message is dismissed, the window calls Press::messageClosed().
+    // Shown with `title`, and `headline` over `detail` or `whole`, each
+    // given to assistive technology as its `spoken` text. Once the message
+    // is dismissed, the window calls Press::messageClosed().
     virtual void showMessage(const Message& message) = 0;
     // The focus in the field, its whole text selected, ready to be typed over.
     virtual void focusField(ControlIndex field) = 0;
@@ -90,19 +98,24 @@ public:
 
     [[nodiscard]] bool isRunning() const noexcept { return m_run != nullptr; }
 
-    // The window's first show: the focus goes into a, its text selected, so
-    // that typing replaces the start text.
+    // The window shows: the first time, the focus goes into a, its text
+    // selected, so that typing replaces the start text; later shows (after a
+    // minimise, say) leave the focus where it was.
     void windowShown();
 
-    // Trouver was pressed; nothing happens while a press is running.
-    void start();
+    // Trouver was pressed, with these texts in a and b (UTF-8). Whether a
+    // press started: nothing happens while one is running. A view that
+    // shows a's own text for a result (NewResult::isTextOfA) keeps its own
+    // copy of a's text from a press that started.
+    bool start(std::string textA, std::string textB);
     // Annuler, Esc, or the progress window's close button: the run stops and
     // the window stays as it was.
     void cancel() noexcept;
     // The window is closing: the run stops, and is waited for.
     void close();
 
-    // The events the view was asked for.
+    // The events the view was asked for. A message closed twice, or with
+    // none open, does nothing.
     void tick();
     void runDone();
     void messageClosed();
@@ -121,7 +134,9 @@ private:
     std::unique_ptr<PressRun> m_run;
     std::chrono::steady_clock::time_point m_startedAt;
     bool m_progressShown = false;
-    ControlIndex m_fieldAtFault = ControlA;
+    bool m_windowShown = false;
+    // The field at fault of the message being shown, while one is.
+    std::optional<ControlIndex> m_openMessage;
 };
 
 } // namespace zolk::form

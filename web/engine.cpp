@@ -7,6 +7,8 @@
 // as NUL-ended strings: a field may hold a NUL.
 
 #include "chunkedfind.h"
+#include "input.h"
+#include "keys.h"
 #include "layout.h"
 #include "placement.h"
 #include "press.h"
@@ -35,11 +37,17 @@ EM_JS(void, jsShowResult, (const char* text, int textLength, bool isTextOfA, con
     Module.view.showResult(Module.textAt(text, textLength), !!isTextOfA, Module.textAt(tip, tipLength),
                            Module.textAt(announcement, announcementLength));
 });
-EM_JS(void, jsShowMessage, (const char* title, int titleLength, const char* headline, int headlineLength,
-                            const char* detail, int detailLength, const char* spoken, int spokenLength), {
-    Module.view.showMessage(Module.textAt(title, titleLength), Module.textAt(headline, headlineLength),
-                            Module.textAt(detail, detailLength), Module.textAt(spoken, spokenLength));
+EM_JS(bool, jsToolTipFits, (const char* tip, int tipLength), {
+    return Module.view.toolTipFits(Module.textAt(tip, tipLength));
 });
+EM_JS(void, jsShowMessage, (const char* title, int titleLength, const char* headline, int headlineLength,
+                            const char* spokenHeadline, int spokenHeadlineLength, const char* detail, int detailLength,
+                            const char* spokenDetail, int spokenDetailLength), {
+    Module.view.showMessage(Module.textAt(title, titleLength), Module.textAt(headline, headlineLength),
+                            Module.textAt(spokenHeadline, spokenHeadlineLength), Module.textAt(detail, detailLength),
+                            Module.textAt(spokenDetail, spokenDetailLength));
+});
+EM_JS(void, jsPressTrouver, (), { Module.view.pressTrouver(); });
 EM_JS(void, jsFocusField, (const char* name, int nameLength), {
     Module.view.focusField(Module.textAt(name, nameLength));
 });
@@ -134,16 +142,6 @@ WebRun* g_run = nullptr;
 class WebView final : public form::PressView
 {
 public:
-    // The texts the next press reads, as the page had them when Trouver was pressed.
-    void pushTexts(std::string textA, std::string textB)
-    {
-        m_texts = { std::move(textA), std::move(textB) };
-    }
-
-    std::string fieldText(form::ControlIndex field) override
-    {
-        return field == form::ControlB ? m_texts.second : m_texts.first;
-    }
     void postRunDone() override { jsPostRunDone(); }
     void scheduleTick(std::chrono::milliseconds delay) override { jsScheduleTick(static_cast<int>(delay.count())); }
     void cancelTick() override { jsCancelTick(); }
@@ -156,23 +154,23 @@ public:
     void hideProgress() override { jsHideProgress(); }
     void showResult(const form::NewResult& result) override
     {
-        jsShowResult(result.text.data(), length(result.text), result.isTextOfA, result.toolTip.data(),
-                     length(result.toolTip), result.announcement.data(), length(result.announcement));
+        const std::string tip
+            = form::resultToolTip(result, jsToolTipFits(result.toolTip.data(), length(result.toolTip)));
+        jsShowResult(result.text.data(), length(result.text), result.isTextOfA, tip.data(), length(tip),
+                     result.announcement.data(), length(result.announcement));
     }
     void showMessage(const form::Message& message) override
     {
-        jsShowMessage(message.title.data(), length(message.title), message.headline.data(), length(message.headline),
-                      message.detail.data(), length(message.detail), message.spokenDetail.data(),
-                      length(message.spokenDetail));
+        jsShowMessage(message.title.data(), length(message.title), message.headline.shown.data(),
+                      length(message.headline.shown), message.headline.spoken.data(), length(message.headline.spoken),
+                      message.detail.shown.data(), length(message.detail.shown), message.detail.spoken.data(),
+                      length(message.detail.spoken));
     }
     void focusField(form::ControlIndex field) override
     {
         const std::string_view name = form::kControls.at(field).name;
         jsFocusField(name.data(), length(name));
     }
-
-private:
-    std::pair<std::string, std::string> m_texts;
 };
 
 std::unique_ptr<form::PressRun> startWebRun(std::string textA, std::string textB, std::function<void()> done)
@@ -204,15 +202,33 @@ EMSCRIPTEN_KEEPALIVE void zolk_window_shown()
     page().press.windowShown();
 }
 
-EMSCRIPTEN_KEEPALIVE void zolk_press(const char* textA, int textALength, const char* textB, int textBLength)
+// Trouver was pressed: whether a press started with these texts.
+EMSCRIPTEN_KEEPALIVE bool zolk_press(const char* textA, int textALength, const char* textB, int textBLength)
 {
-    page().view.pushTexts(textOf(textA, textALength), textOf(textB, textBLength));
-    page().press.start();
+    return page().press.start(textOf(textA, textALength), textOf(textB, textBLength));
 }
 
-EMSCRIPTEN_KEEPALIVE bool zolk_is_running()
+// The user's input, as the page saw it (see input.h): whether it must go no
+// further, the form having taken it or dropped it.
+EMSCRIPTEN_KEEPALIVE bool zolk_filter_input(const char* type, int typeLength, const char* key, int keyLength,
+                                            unsigned modifiers, const char* control, int controlLength, bool inDialog)
 {
-    return page().press.isRunning();
+    const form::UserInput input = zolk::web::toUserInput({ type, static_cast<std::size_t>(typeLength) },
+                                                         { key, static_cast<std::size_t>(keyLength) }, modifiers,
+                                                         { control, static_cast<std::size_t>(controlLength) }, inDialog);
+    switch (form::keyAction(input, page().press.isRunning())) {
+    case form::InputAction::Pass:
+        return false;
+    case form::InputAction::PressTrouver:
+        jsPressTrouver();
+        break;
+    case form::InputAction::Cancel:
+        page().press.cancel();
+        break;
+    case form::InputAction::Swallow:
+        break;
+    }
+    return true;
 }
 
 EMSCRIPTEN_KEEPALIVE void zolk_cancel()
@@ -281,6 +297,7 @@ EMSCRIPTEN_KEEPALIVE void zolk_place_progress(int viewportWidth, int viewportHei
                                               int dialogHeight)
 {
     const int width = form::progressContentWidth(titleWidth, lineWidth);
+    // The page is its own work area, and Form1 has no title bar.
     const form::PixelRect place
         = form::progressWindowPlace({ 0, 0, viewportWidth, viewportHeight }, { formLeft, formTop, formWidth, formHeight },
                                     formTop, { width, dialogHeight }, form::kDesignDpi);

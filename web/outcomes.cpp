@@ -4,11 +4,12 @@
 //   zolk_weboutcomes --layout    the window's grid: {"NAME": [left, top, width, height], ...} in twips
 // PAIRS is a list of records "LENGTH_A LENGTH_B\n" followed by the two texts'
 // UTF-8 bytes; OUTCOMES has one JSON object a line for each:
-//   {"r": TEXT, "announcement": TEXT}                          a new result
-//   {"title": ..., "headline": ..., "detail": ..., "spoken": ..., "field": NAME}   a message
+//   {"r": TEXT, "announcement": TEXT, "tip": TEXT}    a new result; its tip when r is too narrow
+//   {"title": ..., "headline": ..., "spokenHeadline": ..., "detail": ..., "spokenDetail": ..., "field": NAME}
+//                                                     a message
 
 #include "findaction.h"
-#include "messages.h"
+#include "outcome.h"
 #include "pagemarkup.h"
 
 #include <cstdio>
@@ -31,11 +32,12 @@ std::string outcomeLine(const std::string& textA, const std::string& textB)
     switch (outcome.kind) {
     case form::PressOutcome::Kind::NewResult:
         return "{\"r\": " + quoted(outcome.result.text) + ", \"announcement\": " + quoted(outcome.result.announcement)
-            + "}";
+            + ", \"tip\": " + quoted(form::resultToolTip(outcome.result, false)) + "}";
     case form::PressOutcome::Kind::Failure: {
         const form::Message& message = outcome.message;
-        return "{\"title\": " + quoted(message.title) + ", \"headline\": " + quoted(message.headline)
-            + ", \"detail\": " + quoted(message.detail) + ", \"spoken\": " + quoted(message.spokenDetail)
+        return "{\"title\": " + quoted(message.title) + ", \"headline\": " + quoted(message.headline.shown)
+            + ", \"spokenHeadline\": " + quoted(message.headline.spoken) + ", \"detail\": "
+            + quoted(message.detail.shown) + ", \"spokenDetail\": " + quoted(message.detail.spoken)
             + ", \"field\": " + quoted(form::kControls.at(message.field).name) + "}";
     }
     case form::PressOutcome::Kind::Nothing:

@@ -60,20 +60,29 @@
         hideProgress() {
             if (progress.open) progress.close();
         },
+        toolTipFits(toolTip) {
+            const style = getComputedStyle(fieldR);
+            const room = fieldR.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+            return textBox(toolTip, fieldR).width <= room;
+        },
         showResult(text, isTextOfA, toolTip, announcement) {
             fieldR.value = isTextOfA ? pressedTextOfA : text;
             fieldR.setSelectionRange(0, 0); // a long result shows its leading digits
             fieldR.scrollLeft = 0;
-            fieldR.title = fieldR.scrollWidth > fieldR.clientWidth ? toolTip : '';
+            fieldR.title = toolTip;
             announce(announcement);
         },
-        showMessage(title, headline, detail, spoken) {
+        showMessage(title, headline, spokenHeadline, detail, spokenDetail) {
             byId('messageTitle').textContent = title;
             byId('messageHeadline').textContent = headline;
+            byId('messageHeadlineSpoken').textContent = spokenHeadline;
             byId('messageDetail').textContent = detail;
-            byId('messageSpoken').textContent = spoken;
+            byId('messageDetailSpoken').textContent = spokenDetail;
             message.showModal();
             byId('messageOk').focus();
+        },
+        pressTrouver() {
+            trouver.click();
         },
         focusField(name) {
             const field = byId(name);
@@ -150,6 +159,18 @@
     }
 
     // --- placing ---------------------------------------------------------------
+    // How large a line of text is in an element's font, in CSS pixels.
+    function textBox(text, element) {
+        const probe = document.createElement('span');
+        probe.className = 'measured';
+        probe.style.font = getComputedStyle(element).font;
+        probe.textContent = text;
+        form1.append(probe);
+        const box = probe.getBoundingClientRect();
+        probe.remove();
+        return box;
+    }
+
     // What each control needs to show its content whole, in CSS pixels.
     function neededSize(control) {
         if (control.tagName !== 'INPUT') {
@@ -161,12 +182,7 @@
         const style = getComputedStyle(control);
         const frame = (side) =>
             parseFloat(style[`padding${side}`]) + parseFloat(style[`border${side}Width`]);
-        const probe = document.createElement('span');
-        probe.className = 'measured';
-        probe.textContent = control.value;
-        form1.append(probe);
-        const text = probe.getBoundingClientRect();
-        probe.remove();
+        const text = textBox(control.value, control);
         return [
             Math.ceil(text.width + frame('Left') + frame('Right') + 1),
             Math.ceil(text.height + frame('Top') + frame('Bottom')),
@@ -202,28 +218,38 @@
 
     // --- the user's events ---------------------------------------------------------
     function press() {
-        if (busy) return;
-        pressedTextOfA = fieldA.value;
-        engine.withTexts([fieldA.value, fieldB.value], (a, aSize, b, bSize) =>
+        const textA = fieldA.value;
+        const started = engine.withTexts([textA, fieldB.value], (a, aSize, b, bSize) =>
             engine._zolk_press(a, aSize, b, bSize),
         );
+        if (started) pressedTextOfA = textA;
     }
 
-    // Input while a press runs goes nowhere, but to the progress window.
+    // Every input goes first to the form library, which takes it, drops it
+    // or lets it go on (input.h says how an event is named to it).
     const inputEvents = [
-        'keydown', 'keypress', 'keyup', 'beforeinput', 'paste', 'cut', 'drop', 'dragover',
-        'mousedown', 'mouseup', 'click', 'dblclick', 'auxclick', 'contextmenu', 'wheel',
-        'pointerdown', 'pointerup', 'touchstart', 'touchend',
+        'keydown', 'keyup', 'mousedown', 'mouseup', 'click', 'dblclick', 'auxclick', 'contextmenu', 'wheel',
+        'pointerdown', 'pointerup', 'touchstart', 'touchend', 'dragstart', 'dragover', 'drop', 'paste', 'cut',
+        'beforeinput',
     ];
-    function swallowWhileBusy(event) {
-        if (!busy || progress.contains(event.target)) return;
-        if (event.type === 'keydown' && event.key === 'Escape') engine._zolk_cancel();
-        event.preventDefault();
-        event.stopImmediatePropagation();
+    const modifiers = (event) =>
+        (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.metaKey ? 4 : 0) | (event.shiftKey ? 8 : 0);
+    function filterInput(event) {
+        const isKey = event.type.startsWith('key');
+        const target = isKey ? document.activeElement : event.target;
+        const control = target instanceof Element && target.parentElement === form1 ? target.id : '';
+        const inDialog = event.target instanceof Element && event.target.closest('dialog') !== null;
+        const stop = engine.withTexts([event.type, isKey ? event.key : '', control], (t, tSize, k, kSize, c, cSize) =>
+            engine._zolk_filter_input(t, tSize, k, kSize, isKey ? modifiers(event) : 0, c, cSize, inDialog),
+        );
+        if (stop) {
+            event.preventDefault();
+            event.stopImmediatePropagation();
+        }
     }
 
     function connect() {
-        for (const type of inputEvents) window.addEventListener(type, swallowWhileBusy, { capture: true, passive: false });
+        for (const type of inputEvents) window.addEventListener(type, filterInput, { capture: true, passive: false });
         trouver.addEventListener('click', press);
         // The tip tells the result; once the user edits r it no longer does.
         fieldR.addEventListener('input', () => {

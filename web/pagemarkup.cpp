@@ -1,6 +1,6 @@
 #include "pagemarkup.h"
 
-#include "messages.h"
+#include "texts.h"
 
 #include <cctype>
 #include <map>
@@ -21,15 +21,15 @@ std::string attribute(std::string_view name, std::string_view value)
 std::map<std::string, std::string, std::less<>> templateValues()
 {
     return {
-        { "TITLE", htmlEscaped(form::kWindowTitle) },
-        { "TITLE_JSON", jsonEscaped(form::kWindowTitle) },
+        { "TITLE", htmlEscaped(form::text::kWindowTitle) },
+        { "TITLE_JSON", jsonEscaped(form::text::kWindowTitle) },
         { "FORM1", htmlEscaped(form::kWindowName) },
         { "CONTROLS", controlsMarkup() },
-        { "PROGRESS_TITLE", htmlEscaped(form::kProgressTitle) },
-        { "PROGRESS_LINE", htmlEscaped(form::kProgressLine) },
-        { "PROGRESS_BAR_NAME", htmlEscaped(form::kProgressBarName) },
-        { "CANCEL", captionMarkup(form::kCancelCaption) },
-        { "OK", captionMarkup(form::kOkCaption) },
+        { "PROGRESS_TITLE", htmlEscaped(form::text::kProgressTitle) },
+        { "PROGRESS_LINE", htmlEscaped(form::text::kProgressLine) },
+        { "PROGRESS_BAR_NAME", htmlEscaped(form::text::kProgressBarName) },
+        { "CANCEL", captionMarkup(form::text::kCancelCaption) },
+        { "OK", captionMarkup(form::text::kOkCaption) },
     };
 }
 

@@ -1,11 +1,11 @@
 #include "fieldtip.h"
 
 #include "geometry.h"
+#include "windowproc.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <system_error>
 
 namespace zolk::win32 {
 namespace {
@@ -26,8 +26,7 @@ TTTOOLINFOW toolOf(HWND field)
 // number, one word, would run off the screen.
 int tipWidth(HWND field)
 {
-    const RECT work = workAreaOf(field);
-    return static_cast<int>(work.right - work.left) / 2;
+    return workAreaOf(field).width / 2;
 }
 
 // The text in lines no wider than `width`, cut wherever they reach it.
@@ -63,7 +62,7 @@ FieldTip::FieldTip(HWND field)
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(field), nullptr,
                             instance, nullptr);
     if (!m_tip)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+        throwLastError("CreateWindowExW");
     // In lines, as set() cuts them.
     SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, tipWidth(field));
 }
@@ -76,6 +75,8 @@ FieldTip::~FieldTip()
 void FieldTip::set(std::wstring_view text)
 {
     clear();
+    if (text.empty())
+        return;
     m_text = inLines(m_tip, text, tipWidth(m_field));
     TTTOOLINFOW tool = toolOf(m_field);
     tool.lpszText = m_text.data();

@@ -18,7 +18,7 @@ public:
     FieldTip(const FieldTip&) = delete;
     FieldTip& operator=(const FieldTip&) = delete;
 
-    // The text in lines as wide as the tip may be.
+    // The text in lines as wide as the tip may be; no tip for no text.
     void set(std::wstring_view text);
     void clear();
     [[nodiscard]] bool isSet() const noexcept { return m_set; }

@@ -10,15 +10,10 @@
 namespace zolk::win32 {
 
 // The part of the window's monitor that no task bar covers.
-[[nodiscard]] RECT workAreaOf(HWND window);
+[[nodiscard]] form::PixelRect workAreaOf(HWND window);
 
-// A box of `size` in the middle of `area`; its top-left corner stays inside
-// `area` when the box is larger.
-[[nodiscard]] RECT centredIn(const RECT& area, SIZE size) noexcept;
-
-// The same box as the form library writes it, and back.
+// The same box as the form library writes it.
 [[nodiscard]] form::PixelRect pixelRect(const RECT& rect) noexcept;
-[[nodiscard]] RECT windowsRect(const form::PixelRect& rect) noexcept;
 
 // How much room `text` takes on one line in the control's font: its width,
 // and the font's line height.

@@ -1,4 +1,4 @@
-#include "form1window.h"
+#include "form1.h"
 
 #include <windows.h>
 
@@ -7,11 +7,11 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int showCommand)
 {
     try {
-        zolk::win32::Form1Window form(instance);
+        zolk::win32::Form1 form(instance);
         form.show(showCommand);
         MSG message {};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (form.preTranslate(message))
+            if (form.filterInput(message))
                 continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);

@@ -3,23 +3,24 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
+
 namespace zolk::win32 {
 
-class MessageFont
-{
-public:
-    MessageFont() = default;
-    explicit MessageFont(UINT dpi);
-    ~MessageFont();
-    MessageFont(MessageFont&& other) noexcept;
-    MessageFont& operator=(MessageFont&& other) noexcept;
-    MessageFont(const MessageFont&) = delete;
-    MessageFont& operator=(const MessageFont&) = delete;
-
-    [[nodiscard]] HFONT handle() const noexcept { return m_font; }
-
-private:
-    HFONT m_font = nullptr;
+struct FontDeleter {
+    void operator()(HFONT font) const noexcept { DeleteObject(font); }
 };
+using MessageFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+// None when the platform gives no metrics: the controls keep the system font.
+[[nodiscard]] inline MessageFont messageFont(UINT dpi)
+{
+    NONCLIENTMETRICSW metrics {};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi))
+        return nullptr;
+    return MessageFont(CreateFontIndirectW(&metrics.lfMessageFont));
+}
 
 } // namespace zolk::win32

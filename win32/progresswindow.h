@@ -35,7 +35,7 @@ private:
     friend LRESULT CALLBACK routedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls(HFONT font);
-    void layOut(HWND owner);
+    void placeControls(HWND owner);
 
     HWND m_window = nullptr;
     HWND m_label = nullptr;

@@ -329,14 +329,16 @@ async function checkRows(page, cdp, table) {
             const byId = (id) => document.getElementById(id);
             return {
                 r: byId('r').value,
+                tip: byId('r').title,
                 a: byId('a').value,
                 b: byId('b').value,
                 message: byId('message').open
                     ? {
                           title: byId('messageTitle').textContent,
                           headline: byId('messageHeadline').textContent,
+                          spokenHeadline: byId('messageHeadlineSpoken').textContent,
                           detail: byId('messageDetail').textContent,
-                          spoken: byId('messageSpoken').textContent,
+                          spokenDetail: byId('messageDetailSpoken').textContent,
                       }
                     : null,
             };
@@ -364,6 +366,7 @@ async function checkRows(page, cdp, table) {
         if (want.r !== undefined) {
             checks.check('no message', outcome.message === null, outcome.message);
             checks.equal('r', outcome.r, want.r);
+            checks.check('no tip, or the whole result', outcome.tip === '' || outcome.tip === want.tip, outcome.tip);
             checks.equal('the announcement', outcome.announced, want.announcement);
         } else {
             checks.check('a message', outcome.message !== null, outcome.r);
@@ -371,8 +374,9 @@ async function checkRows(page, cdp, table) {
             checks.equal('r kept', outcome.r, 'avant');
             checks.equal('the title', outcome.message.title, want.title);
             checks.equal('the headline', outcome.message.headline, want.headline);
+            checks.equal('the spoken headline', outcome.message.spokenHeadline, want.spokenHeadline);
             checks.equal('the detail', outcome.message.detail, want.detail);
-            checks.equal('the spoken detail', outcome.message.spoken, want.spoken);
+            checks.equal('the spoken detail', outcome.message.spokenDetail, want.spokenDetail);
             checks.equal('the focus after, in the field at fault', outcome.after.focus, want.field);
             checks.check('its text selected whole', outcome.after.whole, outcome.after);
         }
@@ -656,7 +660,7 @@ await checks.run('a long result: its start shown, the whole in a tip', async () 
     });
     checks.equal('r', shown.r, digits);
     checks.equal('its start in view', shown.scroll, 0);
-    checks.check('a tip with the result', shown.tip.startsWith('123456789') && shown.tip.length > 0, shown.tip);
+    checks.equal('the tip, the whole result', shown.tip, nativeOutcomes([[digits, digits]])[0].tip);
     await page.hover('#r');
     await shot(page, 'web-long-result');
     await page.type('#r', '0');

@@ -3,8 +3,9 @@
 // with its figure, the tip of a long result, the announcement of a result),
 // its start, and what it tells assistive technology. Run in an X session,
 // as the window is real.
-#include "form1window.h"
-#include "messages.h"
+#include "form1.h"
+#include "outcome.h"
+#include "texts.h"
 #include "scriptedrun.h"
 #include "text.h"
 
@@ -38,7 +39,7 @@ class WindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_form = std::make_unique<Form1Window>(GetModuleHandleW(nullptr), testsupport::ScriptedRun::starter(m_script));
+        m_form = std::make_unique<Form1>(GetModuleHandleW(nullptr), testsupport::ScriptedRun::starter(m_script));
         m_form->show(SW_SHOWNORMAL);
         ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(m_form->handle()) != FALSE; })) << "Form1 never showed";
     }
@@ -61,7 +62,7 @@ protected:
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             MSG message {};
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT || m_form->preTranslate(message))
+                if (message.message == WM_QUIT || m_form->filterInput(message))
                     continue;
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
@@ -116,7 +117,7 @@ protected:
     }
 
     testsupport::RunScript m_script;
-    std::unique_ptr<Form1Window> m_form;
+    std::unique_ptr<Form1> m_form;
 };
 
 TEST_F(WindowTest, startsWithTheTextOfASelected)
@@ -159,9 +160,9 @@ TEST_F(WindowTest, progressWindowShowsTheBarWithItsFigure)
     HWND percent = FindWindowExW(progress, line, L"Static", nullptr);
     HWND cancel = FindWindowExW(progress, nullptr, L"Button", nullptr);
     ASSERT_TRUE(bar && line && percent && cancel);
-    EXPECT_EQ(windowText(line), toUtf16(form::kProgressLine));
-    EXPECT_EQ(windowText(cancel), toUtf16(form::kCancelCaption));
-    EXPECT_EQ(windowText(progress), toUtf16(form::kProgressTitle));
+    EXPECT_EQ(windowText(line), toUtf16(form::text::kProgressLine));
+    EXPECT_EQ(windowText(cancel), toUtf16(form::text::kCancelCaption));
+    EXPECT_EQ(windowText(progress), toUtf16(form::text::kProgressTitle));
 
     // The length of the run is not known yet.
     EXPECT_NE(GetWindowLongPtrW(bar, GWL_STYLE) & PBS_MARQUEE, 0) << "no marquee";
@@ -182,7 +183,7 @@ TEST_F(WindowTest, progressWindowShowsTheBarWithItsFigure)
     };
     for (const Step step : { Step { 0.25, 250 }, Step { 0.999, 999 } }) {
         m_script.fraction = step.fraction;
-        const std::wstring figure = toUtf16(form::percentText(step.fraction));
+        const std::wstring figure = toUtf16(form::text::percentText(step.fraction));
         EXPECT_TRUE(pumpUntil([&] {
             return windowText(percent) == figure && SendMessageW(bar, PBM_GETPOS, 0, 0) == step.position;
         })) << "at "

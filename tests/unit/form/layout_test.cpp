@@ -62,6 +62,11 @@ TEST(Layout, tabOrderIsABTrouverLabelR)
     EXPECT_EQ(tabOrder(), (std::array { ControlA, ControlB, ControlTrouver, ControlLabel1, ControlR }));
 }
 
+TEST(Layout, focusGoesABTrouverR)
+{
+    EXPECT_EQ(focusOrder(), (std::array { ControlA, ControlB, ControlTrouver, ControlR }));
+}
+
 TEST(Layout, controlsFitTheClientAreaAndNeverOverlap)
 {
     for (std::size_t i = 0; i < ControlCount; ++i) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 
 using namespace zolk::form;
@@ -55,6 +56,26 @@ TEST(ProgressWindowPlace, neverOverTheTitleBarWhileItFits)
     }
 }
 
+TEST(Form1Place, headerExamples)
+{
+    const auto examples = zolk::testsupport::headerExamples("placement.h", "form1Place");
+    ASSERT_GE(examples.size(), 4U);
+    for (const auto& [input, expected] : examples) {
+        std::istringstream words(input);
+        PixelRect area;
+        PixelSize window;
+        char by = 0;
+        words >> area.left >> area.top >> area.width >> area.height >> window.width >> by >> window.height;
+        ASSERT_EQ(by, 'x') << input;
+        const PixelRect place = form1Place(area, window);
+        std::ostringstream corner;
+        corner << place.left << ' ' << place.top;
+        EXPECT_EQ(corner.str(), expected) << input;
+        EXPECT_EQ(place.width, window.width) << input;
+        EXPECT_EQ(place.height, window.height) << input;
+    }
+}
+
 TEST(ProgressContentWidth, headerExamples)
 {
     const auto examples = zolk::testsupport::headerExamples("placement.h", "progressContentWidth");
@@ -65,6 +86,51 @@ TEST(ProgressContentWidth, headerExamples)
         int line = 0;
         widths >> title >> line;
         EXPECT_EQ(progressContentWidth(title, line), std::stoi(expected)) << input;
+    }
+}
+
+using Box = std::array<int, 4>; // left, top, width, height
+
+Box boxOf(const PixelRect& rect)
+{
+    return { rect.left, rect.top, rect.width, rect.height };
+}
+
+struct LayoutRow {
+    const char* name;
+    int dpi;
+    PixelSize line;
+    int titleWidth;
+    int figureWidth;
+    PixelSize button; // as the button measures its caption
+    Box lineBox;
+    Box bar;
+    Box figure;
+    Box buttonBox;
+    PixelSize client;
+};
+
+TEST(ProgressWindowLayout, lineBarWithFigureThenButton)
+{
+    const LayoutRow rows[] = {
+        { "96 dpi, a standard button", 96, { 100, 16 }, 50, 30, { 60, 20 }, { 11, 11, 150, 16 }, { 11, 34, 113, 15 },
+          { 131, 34, 30, 16 }, { 86, 57, 75, 28 }, { 172, 96 } },
+        { "96 dpi, a wide caption", 96, { 200, 13 }, 20, 30, { 90, 21 }, { 11, 11, 200, 13 }, { 11, 31, 163, 15 },
+          { 181, 32, 30, 13 }, { 121, 53, 90, 23 }, { 222, 87 } },
+        { "144 dpi, rounded up", 144, { 150, 24 }, 40, 45, { 90, 30 }, { 17, 17, 150, 24 }, { 17, 52, 94, 23 },
+          { 122, 52, 45, 24 }, { 54, 87, 113, 42 }, { 184, 146 } },
+        { "192 dpi", 192, { 200, 32 }, 100, 60, { 120, 40 }, { 22, 22, 300, 32 }, { 22, 69, 226, 30 },
+          { 262, 68, 60, 32 }, { 172, 114, 150, 56 }, { 344, 192 } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ProgressLayout layout = progressWindowLayout(row.line, row.titleWidth, row.figureWidth, row.button, row.dpi);
+        EXPECT_EQ(boxOf(layout.line), row.lineBox);
+        EXPECT_EQ(boxOf(layout.bar), row.bar);
+        EXPECT_EQ(boxOf(layout.figure), row.figure);
+        EXPECT_EQ(boxOf(layout.button), row.buttonBox);
+        EXPECT_EQ(layout.client.width, row.client.width);
+        EXPECT_EQ(layout.client.height, row.client.height);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,40 +19,38 @@ std::string fieldName(ControlIndex field)
     return std::string(kControls.at(field).name);
 }
 
-// Writes down what the press asks of the window, one entry a call.
+// Writes down what the press asks of the window, one entry a call, and calls
+// `onEntry` with each entry before the call returns.
 class RecordingView final : public PressView
 {
 public:
-    RecordingView(const std::string& textA, const std::string& textB)
-        : m_texts { textA, textB }
-    { }
-
     std::vector<std::string> log;
+    std::function<void(const std::string& entry)> onEntry;
 
-    std::string fieldText(ControlIndex field) override { return field == ControlA ? m_texts[0] : m_texts[1]; }
-    void postRunDone() override { log.emplace_back("posted"); }
-    void scheduleTick(std::chrono::milliseconds delay) override
-    {
-        log.push_back("tick in " + std::to_string(delay.count()));
-    }
-    void cancelTick() override { log.emplace_back("no tick"); }
-    void setBusy(bool busy) override { log.emplace_back(busy ? "busy" : "idle"); }
-    void showProgress() override { log.emplace_back("progress shown"); }
+    void postRunDone() override { write("posted"); }
+    void scheduleTick(std::chrono::milliseconds delay) override { write("tick in " + std::to_string(delay.count())); }
+    void cancelTick() override { write("no tick"); }
+    void setBusy(bool busy) override { write(busy ? "busy" : "idle"); }
+    void showProgress() override { write("progress shown"); }
     void setProgress(const ProgressState& state) override
     {
-        log.push_back(state.steps ? "progress " + std::to_string(*state.steps) + " " + state.percent
-                                  : "progress unknown");
+        write(state.steps ? "progress " + std::to_string(*state.steps) + " " + state.percent : "progress unknown");
     }
-    void hideProgress() override { log.emplace_back("progress hidden"); }
+    void hideProgress() override { write("progress hidden"); }
     void showResult(const NewResult& result) override
     {
-        log.push_back("r=" + result.text + (result.isTextOfA ? " (a's own)" : ""));
+        write("r=" + result.text + (result.isTextOfA ? " (a's own)" : ""));
     }
-    void showMessage(const Message& message) override { log.push_back("message " + message.headline); }
-    void focusField(ControlIndex field) override { log.push_back("focus " + fieldName(field)); }
+    void showMessage(const Message& message) override { write("message " + message.headline.shown); }
+    void focusField(ControlIndex field) override { write("focus " + fieldName(field)); }
 
 private:
-    std::array<std::string, 2> m_texts;
+    void write(const std::string& entry)
+    {
+        log.push_back(entry);
+        if (onEntry)
+            onEntry(entry);
+    }
 };
 
 struct PressRow {
@@ -75,18 +74,33 @@ std::string join(const std::vector<std::string>& entries)
     return joined;
 }
 
-std::string play(const PressRow& row)
+// Plays the row's steps; the first time the window is asked `reentry.when`,
+// it plays `reentry.then` from inside that call.
+struct Reentry {
+    const char* when = "";
+    const char* then = "";
+};
+
+std::string play(const PressRow& row, const Reentry& reentry = {})
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point t0 = Clock::time_point {} + 1h;
     Clock::time_point now = t0;
     testsupport::RunScript script;
-    RecordingView view(row.a, row.b);
+    RecordingView view;
     Press press(view, testsupport::ScriptedRun::starter(script), [&now] { return now; });
-    std::istringstream steps(row.steps);
+    std::function<void(const char*)> playSteps;
+    view.onEntry = [&, pending = true](const std::string& entry) mutable {
+        if (pending && entry == reentry.when) {
+            pending = false;
+            playSteps(reentry.then);
+        }
+    };
+    playSteps = [&](const char* text) {
+    std::istringstream steps(text);
     for (std::string step; steps >> step;) {
         if (step == "press")
-            press.start();
+            static_cast<void>(press.start(row.a, row.b));
         else if (step == "done") {
             script.done();
             press.runDone();
@@ -109,6 +123,8 @@ std::string play(const PressRow& row)
         else
             ADD_FAILURE() << row.name << ": no step " << step;
     }
+    };
+    playSteps(row.steps);
     return join(view.log);
 }
 
@@ -116,6 +132,7 @@ TEST(Press, tellsTheWindowWhatToShow)
 {
     const PressRow rows[] = {
         { "start", "ZOLK 1", "ZOLK 2", "shown", "focus a" },
+        { "shown again after a minimise", "ZOLK 1", "ZOLK 2", "shown shown", "focus a" },
         { "quick result", "12", "18", "press done", "busy | tick in 500 | posted | no tick | idle | r=6" },
         { "a's own text", "4", "12", "press done", "busy | tick in 500 | posted | no tick | idle | r=4 (a's own)" },
         { "a second press while one runs", "12", "18", "press press done",
@@ -165,6 +182,59 @@ TEST(Press, tellsTheWindowWhatToShow)
     };
     for (const auto& row : rows)
         EXPECT_EQ(play(row), row.expected) << row.name;
+}
+
+struct ReentryRow {
+    PressRow press;
+    Reentry reentry;
+};
+
+// A view may call the press back from inside what the press asks of it: the
+// press is in a whole state each time, and stays whole.
+TEST(Press, takesCallsFromInsideTheViewsCalls)
+{
+    const ReentryRow rows[] = {
+        { { "a message closed as it shows", "12abc", "18", "press done",
+            "busy | tick in 500 | posted | no tick | idle | message Incompatibilité de type | focus a" },
+          { "message Incompatibilité de type", "dismiss" } },
+        { { "a message closed twice", "18", "12abc", "press done dismiss",
+            "busy | tick in 500 | posted | no tick | idle | message Incompatibilité de type | focus b" },
+          { "message Incompatibilité de type", "dismiss" } },
+        { { "a run ended as the window turns busy", "12", "18", "press",
+            "busy | posted | no tick | idle | r=6" },
+          { "busy", "done" } },
+        { { "a cancel as the progress shows", "1", "1000000", "press at=500 tick",
+            "busy | tick in 500 | progress shown | posted | no tick | progress hidden | idle" },
+          { "progress shown", "cancel delivered" } },
+        { { "a cancel as the progress moves", "1", "1000000", "press at=500 tick",
+            "busy | tick in 500 | progress shown | progress unknown | posted | no tick | progress hidden | idle" },
+          { "progress unknown", "cancel delivered" } },
+        { { "a new press as the window turns idle", "12", "18", "press done",
+            "busy | tick in 500 | posted | no tick | idle | busy | tick in 500 | r=6" },
+          { "idle", "press" } },
+        { { "a close as the result shows", "12", "18", "press done", "busy | tick in 500 | posted | no tick | idle | r=6" },
+          { "r=6", "close" } },
+        { { "a second press from inside the first's", "12", "18", "press done",
+            "busy | tick in 500 | posted | no tick | idle | r=6" },
+          { "tick in 500", "press" } },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(play(row.press, row.reentry), row.press.expected) << row.press.name;
+}
+
+TEST(Press, startSaysWhetherAPressStarted)
+{
+    testsupport::RunScript script;
+    RecordingView view;
+    Press press(view, testsupport::ScriptedRun::starter(script));
+    EXPECT_TRUE(press.start("1", "1000000"));
+    EXPECT_FALSE(press.start("4", "12")) << "a second press while one runs";
+    press.cancel();
+    press.runDone();
+    EXPECT_TRUE(press.start("4", "12")) << "a press once the first has ended";
+    script.done();
+    press.runDone();
+    EXPECT_EQ(view.log.back(), "r=4 (a's own)") << "the texts of the press that started";
 }
 
 } // namespace

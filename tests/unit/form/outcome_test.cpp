@@ -1,5 +1,4 @@
-#include "headerexamples.h"
-#include "messages.h"
+#include "outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +31,7 @@ PressOutcome press(const std::string& a, const std::string& b)
 }
 
 struct ResultRow {
+    const char* name;
     const char* a;
     const char* b;
     bool isTextOfA;
@@ -41,16 +41,20 @@ struct ResultRow {
 TEST(PressOutcome, resultsSayWhetherTheyAreAsOwnText)
 {
     const ResultRow rows[] = {
-        { "12", "18", false, "6" },     { "4", "12", true, "4" },
-        { "12.0", "12", true, "12.0" }, { "ZOLK 1", "ZOLK 2", true, "ZOLK 1" },
-        { "", "", true, "" },           { "0.3", "0.1", false, "0.1" },
+        { "b's multiple", "12", "18", false, "6" },
+        { "a divides b", "4", "12", true, "4" },
+        { "a's own writing", "12.0", "12", true, "12.0" },
+        { "equal texts", "ZOLK 1", "ZOLK 2", true, "ZOLK 1" },
+        { "empty texts", "", "", true, "" },
+        { "decimals", "0.3", "0.1", false, "0.1" },
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         const PressOutcome outcome = press(row.a, row.b);
-        EXPECT_EQ(outcome.kind, PressOutcome::Kind::NewResult) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.result.isTextOfA, row.isTextOfA) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.result.text, row.text) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.result.announcement, std::string("Le ZOLK est : ") + row.text) << row.a << " / " << row.b;
+        EXPECT_EQ(outcome.kind, PressOutcome::Kind::NewResult);
+        EXPECT_EQ(outcome.result.isTextOfA, row.isTextOfA);
+        EXPECT_EQ(outcome.result.text, row.text);
+        EXPECT_EQ(outcome.result.announcement, std::string("Le ZOLK est : ") + row.text);
     }
 }
 
@@ -65,7 +69,33 @@ TEST(PressOutcome, aLongResultHasItsMiddleLeftOutOfTipAndAnnouncement)
     EXPECT_EQ(press("12", "18").result.toolTip, "6") << "a short result's tip is the result whole";
 }
 
+struct ToolTipRow {
+    const char* name;
+    const char* a;
+    const char* b;
+    bool fits; // as the view measured the tip's text in r
+    std::string toolTip;
+};
+
+TEST(ResultToolTip, onlyWhenRIsTooNarrow)
+{
+    const std::string digits = "1" + std::string(400, '2') + "3";
+    const ToolTipRow rows[] = {
+        { "short, fits", "12", "18", true, "" },
+        { "short, too wide for a narrow r", "12", "18", false, "6" },
+        { "long, fits a wide r", "7777777777", "7777777777", true, "" },
+        { "long, too wide", "7777777777", "7777777777", false, "7777777777" },
+        { "past a screenful", digits.c_str(), digits.c_str(), false,
+          "1" + std::string(149, '2') + "…" + std::string(149, '2') + "3" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(resultToolTip(press(row.a, row.b).result, row.fits), row.toolTip);
+    }
+}
+
 struct FailureRow {
+    const char* name;
     const char* a;
     const char* b;
     const char* headline;
@@ -76,58 +106,74 @@ struct FailureRow {
 TEST(PressOutcome, failuresExplainAndPointAtTheField)
 {
     const FailureRow rows[] = {
-        { "12abc", "18", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.", ControlA },
-        { "18", "12abc", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.", ControlB },
-        { "2,5", "5", "Incompatibilité de type",
+        { "letters in a", "12abc", "18", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.",
+          ControlA },
+        { "letters in b", "18", "12abc", "Incompatibilité de type", quoted("12abc") + " n'est pas un nombre.",
+          ControlB },
+        { "a decimal comma", "2,5", "5", "Incompatibilité de type",
           quoted("2,5") + " n'est pas un nombre.\nLe séparateur décimal est le point : écrivez " + quoted("2.5") + ".",
           ControlA },
-        { "1,2,3", "5", "Incompatibilité de type", quoted("1,2,3") + " n'est pas un nombre.", ControlA },
-        { "1E400", "5", "Dépassement de capacité", quoted("1E400") + " dépasse les limites des nombres.", ControlA },
-        { "5", "-1E400", "Dépassement de capacité", quoted("-1E400") + " dépasse les limites des nombres.", ControlB },
-        { "0", "5", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlA },
-        { "5", "-4", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlB },
-        { "2.0000000000000004", "1.0000000000000002", "Calcul impossible",
+        { "commas that make no number", "1,2,3", "5", "Incompatibilité de type",
+          quoted("1,2,3") + " n'est pas un nombre.", ControlA },
+        { "overflow in a", "1E400", "5", "Dépassement de capacité",
+          quoted("1E400") + " dépasse les limites des nombres.", ControlA },
+        { "overflow in b", "5", "-1E400", "Dépassement de capacité",
+          quoted("-1E400") + " dépasse les limites des nombres.", ControlB },
+        { "zero in a", "0", "5", "Calcul impossible", "Les deux nombres doivent être strictement positifs.", ControlA },
+        { "negative b", "5", "-4", "Calcul impossible", "Les deux nombres doivent être strictement positifs.",
+          ControlB },
+        { "too many digits", "2.0000000000000004", "1.0000000000000002", "Calcul impossible",
           "Les nombres ont trop de chiffres significatifs pour être comparés exactement (15 au plus).", ControlA },
-        { "1", "1E20", "Calcul impossible", "Les deux nombres sont trop éloignés l'un de l'autre.", ControlA },
+        { "too far apart", "1", "1E20", "Calcul impossible", "Les deux nombres sont trop éloignés l'un de l'autre.",
+          ControlA },
+        { "right-to-left text", "مرحبا", "5", "Incompatibilité de type", isolated("مرحبا") + " n'est pas un nombre.",
+          ControlA },
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         const PressOutcome outcome = press(row.a, row.b);
-        ASSERT_EQ(outcome.kind, PressOutcome::Kind::Failure) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.message.title, "Calcul de ZOLK");
-        EXPECT_EQ(outcome.message.headline, row.headline) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.message.detail, row.detail) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.message.field, row.field) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.message.spokenDetail, withoutIsolates(row.detail)) << row.a << " / " << row.b;
-        EXPECT_EQ(outcome.message.joinedText(), std::string(row.headline) + "\n\n" + row.detail);
+        ASSERT_EQ(outcome.kind, PressOutcome::Kind::Failure);
+        const Message& message = outcome.message;
+        EXPECT_EQ(message.title, "Calcul de ZOLK");
+        EXPECT_EQ(message.headline.shown, row.headline);
+        EXPECT_EQ(message.headline.spoken, row.headline);
+        EXPECT_EQ(message.detail.shown, row.detail);
+        EXPECT_EQ(message.detail.spoken, withoutIsolates(row.detail));
+        EXPECT_EQ(message.whole.shown, std::string(row.headline) + "\n\n" + row.detail);
+        EXPECT_EQ(message.whole.spoken, std::string(row.headline) + "\n\n" + withoutIsolates(row.detail));
+        EXPECT_EQ(message.field, row.field);
     }
 }
 
 TEST(PressOutcome, outcomesNoTextReachesStillExplain)
 {
     const struct {
+        const char* name = nullptr;
         FindOutcome outcome {};
         const char* headline = nullptr;
         const char* detail = nullptr;
     } rows[] = {
-        { { FindStatus::OutOfMemory, {}, 10, ValueOrigin::None },
+        { "out of memory",
+          { FindStatus::OutOfMemory, {}, 10, ValueOrigin::None },
           "Mémoire insuffisante",
           "Le calcul demande plus de mémoire qu'il n'y en a." },
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         const PressOutcome outcome = pressOutcome(row.outcome, "1", "2");
-        ASSERT_EQ(outcome.kind, PressOutcome::Kind::Failure) << row.headline;
-        EXPECT_EQ(outcome.message.headline, row.headline);
-        EXPECT_EQ(outcome.message.detail, row.detail);
+        ASSERT_EQ(outcome.kind, PressOutcome::Kind::Failure);
+        EXPECT_EQ(outcome.message.headline.shown, row.headline);
+        EXPECT_EQ(outcome.message.detail.shown, row.detail);
         EXPECT_EQ(outcome.message.field, ControlA);
     }
 }
 
 TEST(PressOutcome, rightToLeftQuotesAreIsolatedOnScreenOnly)
 {
-    const PressOutcome outcome = press("مرحبا", "5");
-    ASSERT_EQ(outcome.kind, PressOutcome::Kind::Failure);
-    EXPECT_EQ(outcome.message.detail, isolated("مرحبا") + " n'est pas un nombre.");
-    EXPECT_EQ(outcome.message.spokenDetail, "« مرحبا » n'est pas un nombre.");
+    const Message message = press("مرحبا", "5").message;
+    EXPECT_EQ(message.detail.shown, isolated("مرحبا") + " n'est pas un nombre.");
+    EXPECT_EQ(message.detail.spoken, "« مرحبا » n'est pas un nombre.");
+    EXPECT_EQ(message.whole.spoken, "Incompatibilité de type\n\n« مرحبا » n'est pas un nombre.");
 }
 
 TEST(PressOutcome, aStoppedRunChangesNothing)
@@ -162,6 +208,8 @@ TEST(QuotedText, showsOneSafeLine)
         { "overlong slash", "\xC0\xAF", "\uFFFD\uFFFD" },
         { "encoded surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD" },
         { "beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD" },
+        { "left-to-right scripts other than Latin", "Ωμέγα 中文", "Ωμέγα 中文" },
+        { "a megabyte", std::string(1'000'000, '7'), std::string(30, '7') + "…" + std::string(30, '7') },
     };
     for (const auto& row : rows)
         EXPECT_EQ(quotedText(row.text), quoted(row.shown)) << row.name;
@@ -183,55 +231,24 @@ TEST(QuotedText, isolatesOnlyWhatCouldTurnTheSentence)
     };
     for (const auto& row : rows)
         EXPECT_EQ(quotedText(row.text), isolated(row.shown)) << row.name;
-    // Left-to-right scripts other than Latin need no isolate either.
-    EXPECT_EQ(quotedText("Ωμέγα 中文"), quoted("Ωμέγα 中文"));
 }
 
-TEST(QuotedText, aMegabyteQuotesShort)
-{
-    EXPECT_EQ(quotedText(std::string(1'000'000, '7')), quoted(std::string(30, '7') + "…" + std::string(30, '7')));
-}
-
-struct ElisionRow {
+struct IsolatesRow {
     const char* name;
     std::string text;
-    std::size_t ends;
-    std::string shown;
+    std::string spoken;
 };
-
-TEST(ElidedMiddle, keepsBothEndsWholeCharacters)
-{
-    const ElisionRow rows[] = {
-        { "short", "abc", 1, "abc" },
-        { "exactly 2n+1", "abcde", 2, "abcde" },
-        { "one more", "abcdef", 2, "ab…ef" },
-        { "no ends", "abc", 0, "…" },
-        { "empty", "", 3, "" },
-        { "accents count once", "éééééé", 2, "éé…éé" },
-        { "emoji count once", "😀😀😀😀😀😀", 2, "😀😀…😀😀" },
-        { "ill-formed bytes count one each", "\xff\xfe\xfd\xfc\xfb\xfa", 2, "\xff\xfe…\xfb\xfa" },
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(elidedMiddle(row.text, row.ends), row.shown) << row.name;
-}
 
 TEST(WithoutIsolates, keepsEverythingElse)
 {
-    EXPECT_EQ(withoutIsolates(isolated("مرحبا") + " n'est pas un nombre."), "« مرحبا » n'est pas un nombre.");
-    EXPECT_EQ(withoutIsolates("sans isolant"), "sans isolant");
-    EXPECT_EQ(withoutIsolates(""), "");
-    EXPECT_EQ(withoutIsolates(std::string(kOpen) + std::string(kClose) + std::string(kOpen)), "");
-}
-
-TEST(PercentText, headerExamples)
-{
-    const auto examples = testsupport::headerExamples("messages.h", "percentText");
-    ASSERT_GE(examples.size(), 4U);
-    for (const auto& [input, expected] : examples) {
-        std::string french = expected;
-        french.replace(french.find(' '), 1, "\u00a0"); // the comment shows the no-break space as a space
-        EXPECT_EQ(percentText(std::stod(input)), french) << input;
-    }
+    const IsolatesRow rows[] = {
+        { "a quote", isolated("مرحبا") + " n'est pas un nombre.", "« مرحبا » n'est pas un nombre." },
+        { "none", "sans isolant", "sans isolant" },
+        { "empty", "", "" },
+        { "isolates only", std::string(kOpen) + std::string(kClose) + std::string(kOpen), "" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(withoutIsolates(row.text), row.spoken) << row.name;
 }
 
 } // namespace

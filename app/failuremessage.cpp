@@ -1,6 +1,6 @@
-#include "failuredialog.h"
+#include "failuremessage.h"
 
-#include "messages.h"
+#include "outcome.h"
 #include "qtext.h"
 
 #include <QDialogButtonBox>
@@ -16,9 +16,12 @@ namespace {
 // Room for the title bar's icon and buttons around the title, in lines of text.
 constexpr int kTitleBarAllowance = 6;
 
-QLabel* textLabel(const QString& text, const QString& name, QWidget* parent)
+// Shown as it is, spoken without the isolates that keep a quoted text's
+// direction, which are for the eye only.
+QLabel* textLabel(const zolk::form::ShownAndSpoken& text, const QString& name, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(toQString(text.shown), parent);
+    label->setAccessibleName(toQString(text.spoken));
     label->setObjectName(name);
     // The user's text is shown as it is, never read as markup.
     label->setTextFormat(Qt::PlainText);
@@ -28,7 +31,7 @@ QLabel* textLabel(const QString& text, const QString& name, QWidget* parent)
 
 } // namespace
 
-FailureDialog::FailureDialog(const zolk::form::Message& message, QWidget* parent)
+FailureMessage::FailureMessage(const zolk::form::Message& message, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("failureMessage"));
@@ -38,13 +41,11 @@ FailureDialog::FailureDialog(const zolk::form::Message& message, QWidget* parent
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
-    QLabel* headline = textLabel(toQString(message.headline), QStringLiteral("headline"), this);
+    QLabel* headline = textLabel(message.headline, QStringLiteral("headline"), this);
     QFont bold = headline->font();
     bold.setBold(true);
     headline->setFont(bold);
-    QLabel* detail = textLabel(toQString(message.detail), QStringLiteral("detail"), this);
-    // The isolates that keep a quoted text's direction are for the eye only.
-    detail->setAccessibleName(toQString(message.spokenDetail));
+    QLabel* detail = textLabel(message.detail, QStringLiteral("detail"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accessibility.h"
+#include "failuremessage.h"
+#include "keys.h"
 #include "layout.h"
 #include "messagefont.h"
 #include "press.h"
@@ -20,14 +22,14 @@ class ProgressWindow;
 // and their greatest common divisor in `r`. It draws what the press tells it
 // and forwards its events to the press; the layout, the texts and the rules
 // are the form library's.
-class Form1Window : private form::PressView
+class Form1 : private form::PressView
 {
 public:
     // `startRun` starts the run of a press; tests give their own.
-    explicit Form1Window(HINSTANCE instance, form::StartRun startRun = form::FindRun::start);
-    ~Form1Window() override;
-    Form1Window(const Form1Window&) = delete;
-    Form1Window& operator=(const Form1Window&) = delete;
+    explicit Form1(HINSTANCE instance, form::StartRun startRun = form::FindRun::start);
+    ~Form1() override;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
 
     // Shows the window for the first time.
     void show(int showCommand);
@@ -37,10 +39,10 @@ public:
     // The control a screen reader speaks when a new result shows.
     [[nodiscard]] HWND announcer() const noexcept { return m_announcer; }
 
-    // The message loop hands every message here first: the keyboard of a
-    // dialog (Tab, Alt+T, Esc), and no input to the window while a press is
-    // being worked on. True when the message has been dealt with.
-    bool preTranslate(MSG& message);
+    // The message loop hands every message here first: the keys' table, and
+    // the keyboard of a dialog (Tab, the progress window's Esc). True when
+    // the message has been dealt with.
+    bool filterInput(MSG& message);
 
 private:
     template<class Owner>
@@ -48,19 +50,18 @@ private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCreate();
     void createControls();
-    void layOut(UINT dpi);
-    void centreOnWorkArea();
+    void placeControls(UINT dpi);
+    void placeOnScreen();
     void onDpiChanged(UINT dpi, const RECT& suggested);
     void onActivate(bool active);
     void onCommand(int id, int code);
     bool onSetCursor(LPARAM lParam);
     void onDestroy();
-    [[nodiscard]] LRESULT defaultButton() const;
-    [[nodiscard]] bool isBlockedInput(const MSG& message) const;
+    void startPress();
+    [[nodiscard]] form::UserInput toUserInput(const MSG& message) const;
     [[nodiscard]] bool fits(HWND field, const std::wstring& text) const;
 
     // What the press asks of the window.
-    std::string fieldText(form::ControlIndex field) override;
     void postRunDone() override;
     void scheduleTick(std::chrono::milliseconds delay) override;
     void cancelTick() override;
@@ -81,6 +82,7 @@ private:
     // Where the focus was when the window was last left, to give it back.
     HWND m_lastFocus = nullptr;
     Annotations m_annotations;
+    FailureMessage m_failureMessage { m_annotations };
     std::unique_ptr<FieldTip> m_resultTip;
     // r's text is being set by the window, not edited by the user.
     bool m_settingResult = false;
@@ -88,7 +90,7 @@ private:
 
     // The text of a as read at the press: a result may be that text, exactly.
     std::wstring m_textOfA;
-    std::unique_ptr<ProgressWindow> m_progress;
+    std::unique_ptr<ProgressWindow> m_progressWindow;
     // Last, so that it goes first: a run still going calls back into the window.
     form::Press m_press;
 };

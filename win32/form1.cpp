@@ -1,15 +1,15 @@
-#include "form1window.h"
+#include "form1.h"
 
 #include "fieldtip.h"
 #include "geometry.h"
-#include "messages.h"
+#include "placement.h"
 #include "progresswindow.h"
 #include "text.h"
 #include "windowproc.h"
 
 #include <commctrl.h>
 
-#include <system_error>
+#include <algorithm>
 
 namespace zolk::win32 {
 namespace {
@@ -49,12 +49,8 @@ HWND createControl(HWND parent, std::size_t index)
 {
     const form::ControlSpec& spec = form::kControls.at(index);
     const ControlClass type = controlClass(spec.kind);
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-    HWND control = CreateWindowExW(type.exStyle, type.name, toUtf16(spec.text).c_str(),
-                                   WS_CHILD | WS_VISIBLE | type.style, 0, 0, 0, 0, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(index))), instance, nullptr);
-    if (!control)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+    HWND control = createChild(parent, type.name, toUtf16(spec.text).c_str(), type.style, type.exStyle,
+                               controlId(index), nullptr);
     if (spec.kind == form::ControlKind::TextField)
         SendMessageW(control, EM_SETLIMITTEXT, 0, 0); // the fields set no limit of their own
     return control;
@@ -81,81 +77,87 @@ form::PixelSize neededSize(HWND control, const form::ControlSpec& spec, UINT dpi
     return {};
 }
 
-SIZE sizeOf(const RECT& rect)
+form::Key keyOf(const MSG& message)
 {
-    return { rect.right - rect.left, rect.bottom - rect.top };
-}
-
-ATOM registerWindowClass(HINSTANCE instance, const std::wstring& className)
-{
-    const auto icon = [instance](int metric) {
-        const int size = GetSystemMetrics(metric);
-        return static_cast<HICON>(LoadImageW(instance, L"IDI_ICON1", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    };
-    WNDCLASSEXW windowClass {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = routedWindowProc<Form1Window>;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = icon(SM_CXICON);
-    windowClass.hIconSm = icon(SM_CXSMICON);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = className.c_str();
-    return RegisterClassExW(&windowClass);
+    const WPARAM key = message.wParam;
+    if (message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) {
+        const bool alt = (message.lParam & (LPARAM { 1 } << 29)) != 0;
+        return key == VK_F4 ? form::Key::CloseWindow : alt && key == 'T' ? form::Key::AccessKey : form::Key::Other;
+    }
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) // the characters the keys type
+        return form::Key::Other;
+    return key == VK_RETURN ? form::Key::Enter : key == VK_ESCAPE ? form::Key::Escape : form::Key::Other;
 }
 
 } // namespace
 
-Form1Window::Form1Window(HINSTANCE instance, form::StartRun startRun)
+Form1::Form1(HINSTANCE instance, form::StartRun startRun)
     : m_press(*this, std::move(startRun))
 {
     const std::wstring className = toUtf16(form::kWindowName);
-    [[maybe_unused]] static const ATOM windowClass = registerWindowClass(instance, className);
+    registerWindowClass<Form1>(instance, className.c_str(), L"IDI_ICON1");
     // The window procedure keeps the handle in m_window from WM_NCCREATE on.
-    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::text::kWindowTitle).c_str(), kStyle,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
+        throwLastError("CreateWindowExW");
 }
 
-Form1Window::~Form1Window()
+Form1::~Form1()
 {
     if (m_window)
         DestroyWindow(m_window);
 }
 
-void Form1Window::show(int showCommand)
+void Form1::show(int showCommand)
 {
     ShowWindow(m_window, showCommand);
     UpdateWindow(m_window);
     m_press.windowShown();
 }
 
-bool Form1Window::preTranslate(MSG& message)
+bool Form1::filterInput(MSG& message)
 {
-    if (m_progress && m_progress->preTranslate(message))
+    if (m_progressWindow && m_progressWindow->preTranslate(message))
         return true;
-    if (isBlockedInput(message))
-        return true;
-    return IsDialogMessageW(m_window, &message) != FALSE;
+    switch (form::keyAction(toUserInput(message), m_press.isRunning())) {
+    case form::InputAction::Pass:
+        return IsDialogMessageW(m_window, &message) != FALSE;
+    case form::InputAction::PressTrouver:
+        startPress();
+        break;
+    case form::InputAction::Cancel:
+        m_press.cancel();
+        break;
+    case form::InputAction::Swallow:
+        break;
+    }
+    return true;
 }
 
-// While a press is being worked on, the window takes no keys and no clicks,
-// but Esc still stops the run, Alt+F4 still closes the window, and the title
-// bar works as ever.
-bool Form1Window::isBlockedInput(const MSG& message) const
+// The message in the keys' table's terms. The title bar's messages and
+// those of other windows are no input to the window.
+form::UserInput Form1::toUserInput(const MSG& message) const
 {
-    if (!m_press.isRunning() || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
-        return false;
+    if (message.hwnd != m_window && !IsChild(m_window, message.hwnd))
+        return {};
+    const auto control = static_cast<form::ControlIndex>(std::ranges::find(m_controls, message.hwnd)
+                                                         - m_controls.begin());
     if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
-        return true;
+        return { form::InputKind::Pointer, form::Key::Other, control };
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST)
-        return false;
-    const bool escape = message.wParam == VK_ESCAPE;
-    const bool closing = message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
-    return !escape && !closing;
+        return { form::InputKind::Other, form::Key::Other, control };
+    const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+    return { up ? form::InputKind::KeyUp : form::InputKind::KeyDown, keyOf(message), control };
 }
 
-LRESULT Form1Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+void Form1::startPress()
+{
+    std::wstring textA = windowText(m_controls[form::ControlA]);
+    if (m_press.start(toUtf8(textA), toUtf8(windowText(m_controls[form::ControlB]))))
+        m_textOfA = std::move(textA);
+}
+
+LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
@@ -164,8 +166,9 @@ LRESULT Form1Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    case DM_GETDEFID:
-        return defaultButton();
+    case WM_ENTERIDLE:
+        m_failureMessage.onIdle(wParam, lParam);
+        return 0;
     case WM_ACTIVATE:
         onActivate(LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam));
         return 0;
@@ -194,17 +197,17 @@ LRESULT Form1Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-void Form1Window::onCreate()
+void Form1::onCreate()
 {
     // The program relies on no result or effect of this call: the manifest
     // already asks for the common controls it uses.
     InitCommonControls();
     createControls();
-    layOut(GetDpiForWindow(m_window));
-    centreOnWorkArea();
+    placeControls(GetDpiForWindow(m_window));
+    placeOnScreen();
 }
 
-void Form1Window::createControls()
+void Form1::createControls()
 {
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         m_controls.at(i) = createControl(m_window, i);
@@ -222,11 +225,7 @@ void Form1Window::createControls()
 
     // Of no size, so never seen, but in the window for assistive technology;
     // after the others, out of their tab order.
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_window, GWLP_HINSTANCE));
-    m_announcer = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
-                                  m_window, nullptr, instance, nullptr);
-    if (!m_announcer)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+    m_announcer = createChild(m_window, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, 0, nullptr);
     SetWindowPos(m_announcer, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_annotations.setPoliteLiveRegion(m_announcer);
 
@@ -234,12 +233,12 @@ void Form1Window::createControls()
 }
 
 // The whole twip grid grows together, just enough that every text shows whole.
-void Form1Window::layOut(UINT dpi)
+void Form1::placeControls(UINT dpi)
 {
-    MessageFont font(dpi);
+    MessageFont font = messageFont(dpi);
     for (HWND control : m_controls)
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
-    SendMessageW(m_announcer, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    SendMessageW(m_announcer, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     m_font = std::move(font);
 
     std::array<form::PixelSize, form::ControlCount> needed {};
@@ -259,30 +258,31 @@ void Form1Window::layOut(UINT dpi)
     const form::PixelSize client = form::clientPixels(scale);
     RECT frame { 0, 0, client.width, client.height };
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
-    const SIZE size = sizeOf(frame);
-    SetWindowPos(m_window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
-void Form1Window::centreOnWorkArea()
+void Form1::placeOnScreen()
 {
     RECT frame {};
     GetWindowRect(m_window, &frame);
-    const RECT place = centredIn(workAreaOf(m_window), sizeOf(frame));
+    const form::PixelRect box = pixelRect(frame);
+    const form::PixelRect place = form::form1Place(workAreaOf(m_window), { box.width, box.height });
     SetWindowPos(m_window, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Moved to a screen of another density: the platform suggests where the
 // window goes; its size comes from the grid at the new density.
-void Form1Window::onDpiChanged(UINT dpi, const RECT& suggested)
+void Form1::onDpiChanged(UINT dpi, const RECT& suggested)
 {
-    layOut(dpi);
+    placeControls(dpi);
     SetWindowPos(m_window, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A plain window does not keep its focus when left, as a dialog does: the
 // focus goes back where it was, and at first into a.
-void Form1Window::onActivate(bool active)
+void Form1::onActivate(bool active)
 {
     if (!active) {
         HWND focus = GetFocus();
@@ -293,19 +293,17 @@ void Form1Window::onActivate(bool active)
     SetFocus(m_lastFocus ? m_lastFocus : m_controls[form::ControlA]);
 }
 
-void Form1Window::onCommand(int id, int code)
+void Form1::onCommand(int id, int code)
 {
     if (id == controlId(form::ControlTrouver) && code == BN_CLICKED)
-        m_press.start();
-    else if (id == IDCANCEL) // Esc
-        m_press.cancel();
+        startPress();
     else if (id == controlId(form::ControlR) && code == EN_CHANGE && !m_settingResult)
         m_resultTip->clear(); // the user's own text: the tip was the result's
 }
 
 // Over the window and its controls, the busy cursor while a press is worked
 // on; the controls ask their parent first.
-bool Form1Window::onSetCursor(LPARAM lParam)
+bool Form1::onSetCursor(LPARAM lParam)
 {
     if (!m_busy || LOWORD(lParam) != HTCLIENT)
         return false;
@@ -313,7 +311,7 @@ bool Form1Window::onSetCursor(LPARAM lParam)
     return true;
 }
 
-void Form1Window::onDestroy()
+void Form1::onDestroy()
 {
     m_press.close(); // stops the run and waits for it: closing ends the program promptly
     for (HWND control : m_controls)
@@ -322,39 +320,23 @@ void Form1Window::onDestroy()
     PostQuitMessage(0);
 }
 
-// Enter presses Trouver when Trouver has the focus, and does nothing in a field.
-LRESULT Form1Window::defaultButton() const
-{
-    HWND trouver = m_controls[form::ControlTrouver];
-    return GetFocus() == trouver ? MAKELRESULT(controlId(form::ControlTrouver), DC_HASDEFID) : 0;
-}
-
-std::string Form1Window::fieldText(form::ControlIndex field)
-{
-    std::wstring text = windowText(m_controls.at(field));
-    std::string utf8 = toUtf8(text);
-    if (field == form::ControlA)
-        m_textOfA = std::move(text);
-    return utf8;
-}
-
-void Form1Window::postRunDone()
+void Form1::postRunDone()
 {
     // Posted to this window: if the window goes first, the notice goes with it.
     PostMessageW(m_window, kRunDone, 0, 0);
 }
 
-void Form1Window::scheduleTick(std::chrono::milliseconds delay)
+void Form1::scheduleTick(std::chrono::milliseconds delay)
 {
     SetTimer(m_window, kPressTimer, static_cast<UINT>(delay.count()), nullptr);
 }
 
-void Form1Window::cancelTick()
+void Form1::cancelTick()
 {
     KillTimer(m_window, kPressTimer);
 }
 
-void Form1Window::setBusy(bool busy)
+void Form1::setBusy(bool busy)
 {
     m_busy = busy;
     // The cursor changes at once, not at the mouse's next move: the control
@@ -373,25 +355,25 @@ void Form1Window::setBusy(bool busy)
     SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
 }
 
-void Form1Window::showProgress()
+void Form1::showProgress()
 {
-    m_progress
-        = std::make_unique<ProgressWindow>(m_window, m_font.handle(), m_annotations, [this] { m_press.cancel(); });
+    m_progressWindow
+        = std::make_unique<ProgressWindow>(m_window, m_font.get(), m_annotations, [this] { m_press.cancel(); });
 }
 
-void Form1Window::setProgress(const form::ProgressState& state)
+void Form1::setProgress(const form::ProgressState& state)
 {
-    if (m_progress)
-        m_progress->setProgress(state);
+    if (m_progressWindow)
+        m_progressWindow->setProgress(state);
 }
 
-void Form1Window::hideProgress()
+void Form1::hideProgress()
 {
-    m_progress.reset(); // the window, active again, gives the focus back
+    m_progressWindow.reset(); // the window, active again, gives the focus back
 }
 
 // Whether the field shows the text whole, between its margins.
-bool Form1Window::fits(HWND field, const std::wstring& text) const
+bool Form1::fits(HWND field, const std::wstring& text) const
 {
     RECT client {};
     GetClientRect(field, &client);
@@ -399,7 +381,7 @@ bool Form1Window::fits(HWND field, const std::wstring& text) const
     return textExtent(field, text).width <= client.right - client.left - LOWORD(margins) - HIWORD(margins);
 }
 
-void Form1Window::showResult(const form::NewResult& result)
+void Form1::showResult(const form::NewResult& result)
 {
     HWND r = m_controls[form::ControlR];
     const std::wstring text = result.isTextOfA ? m_textOfA : toUtf16(result.text);
@@ -410,26 +392,19 @@ void Form1Window::showResult(const form::NewResult& result)
     SendMessageW(r, EM_SETSEL, 0, 0);
     SendMessageW(r, EM_SCROLLCARET, 0, 0);
 
-    // The tip's text is the whole result but for the middle of a long one,
-    // which no field is wide enough to show anyway: measuring it tells.
-    const std::wstring tip = toUtf16(result.toolTip);
-    if (fits(r, tip))
-        m_resultTip->clear();
-    else
-        m_resultTip->set(tip);
+    m_resultTip->set(toUtf16(form::resultToolTip(result, fits(r, toUtf16(result.toolTip)))));
 
     SetWindowTextW(m_announcer, toUtf16(result.announcement).c_str());
     announceLiveRegionChange(m_announcer);
 }
 
-void Form1Window::showMessage(const form::Message& message)
+void Form1::showMessage(const form::Message& message)
 {
-    MessageBoxW(m_window, toUtf16(message.joinedText()).c_str(), toUtf16(message.title).c_str(),
-                MB_OK | MB_ICONWARNING);
+    m_failureMessage.show(m_window, message);
     m_press.messageClosed();
 }
 
-void Form1Window::focusField(form::ControlIndex field)
+void Form1::focusField(form::ControlIndex field)
 {
     HWND control = m_controls.at(field);
     SetFocus(control);

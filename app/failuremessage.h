@@ -9,10 +9,10 @@ struct Message;
 // Tells what went wrong with a press: a warning icon, the headline, and the
 // detail under it, each line whole as far as the screen allows. Its one
 // button is Qt's own OK, so it speaks the user's language.
-class FailureDialog : public QDialog
+class FailureMessage : public QDialog
 {
     Q_OBJECT
 
 public:
-    FailureDialog(const zolk::form::Message& message, QWidget* parent);
+    FailureMessage(const zolk::form::Message& message, QWidget* parent);
 };
