@@ -44,6 +44,13 @@ if(WIN32)
     return()
 endif()
 
+# WebAssembly runs in the browser's sandbox, where no write to memory reaches
+# the call stack or the code: the native hardening below has nothing to act on
+# there, and emscripten takes none of its flags.
+if(EMSCRIPTEN)
+    return()
+endif()
+
 # Debian's hardening, in every build type: the flags dpkg-buildflags gives
 # with every hardening feature on, less its -g, -O2 and prefix map (the build
 # type and the map above own those). Not in the sanitizer and fuzzing builds,

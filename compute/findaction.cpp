@@ -23,7 +23,7 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) noexcept
 class PassCounter
 {
 public:
-    PassCounter(std::stop_token stop, FindProgress* progress, std::uint64_t maxPasses) noexcept
+    PassCounter(StopToken stop, FindProgress* progress, std::uint64_t maxPasses) noexcept
         : m_stop(std::move(stop))
         , m_progress(progress)
         , m_maxPasses(maxPasses)
@@ -46,7 +46,7 @@ public:
         if (m_count < m_nextCheck)
             return true;
         publish();
-        if (m_count >= m_maxPasses || m_stop.stop_requested())
+        if (m_count >= m_maxPasses || m_stop.stopRequested())
             return false;
         m_nextCheck = m_count + std::min(kPassesBetweenChecks, m_maxPasses - m_count);
         return true;
@@ -65,7 +65,7 @@ private:
             m_progress->passes.store(m_count, std::memory_order_relaxed);
     }
 
-    std::stop_token m_stop;
+    StopToken m_stop;
     FindProgress* m_progress;
     std::uint64_t m_maxPasses;
     std::uint64_t m_count = 0;
@@ -308,14 +308,14 @@ FindStatus statusOf(ConversionError error) noexcept
 
 } // namespace
 
-FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop, FindProgress* progress,
+FindOutcome runFindAction(std::string_view textA, std::string_view textB, StopToken stop, FindProgress* progress,
                           std::uint64_t maxPasses) noexcept
 {
     FindValues values { DynamicValue(textA), DynamicValue(textB) };
     return continueFindAction(values, std::move(stop), progress, maxPasses);
 }
 
-FindOutcome continueFindAction(FindValues& values, std::stop_token stop, FindProgress* progress,
+FindOutcome continueFindAction(FindValues& values, StopToken stop, FindProgress* progress,
                                std::uint64_t maxPasses) noexcept
 {
     PassCounter passes(std::move(stop), progress, maxPasses);

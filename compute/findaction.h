@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
-#include <stop_token>
+#include "stoptoken.h"
 #include <string>
 #include <string_view>
 
@@ -59,7 +59,7 @@ inline constexpr std::uint64_t kUnlimitedPasses = std::numeric_limits<std::uint6
 //
 // It ends Stopped when `stop` is asked for, or once it has made `maxPasses`
 // passes: both are looked at after passes, never before the first.
-[[nodiscard]] FindOutcome runFindAction(std::string_view textA, std::string_view textB, std::stop_token stop = {},
+[[nodiscard]] FindOutcome runFindAction(std::string_view textA, std::string_view textB, StopToken stop = {},
                                         FindProgress* progress = nullptr,
                                         std::uint64_t maxPasses = kUnlimitedPasses) noexcept;
 
@@ -74,7 +74,7 @@ struct FindValues {
 // are left as it left them: a run stopped by its budget can be looked at
 // value by value, or taken up again by another call. Passes are counted from
 // zero on each call.
-[[nodiscard]] FindOutcome continueFindAction(FindValues& values, std::stop_token stop = {},
+[[nodiscard]] FindOutcome continueFindAction(FindValues& values, StopToken stop = {},
                                              FindProgress* progress = nullptr,
                                              std::uint64_t maxPasses = kUnlimitedPasses) noexcept;
 

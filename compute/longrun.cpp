@@ -1,7 +1,8 @@
 #include "longrun.h"
 
+#include "bitcast.h"
+
 #include <algorithm>
-#include <bit>
 
 namespace zolk {
 namespace {
@@ -16,8 +17,8 @@ std::optional<SignificandRun> SignificandRun::of(double minuend, double subtrahe
 {
     if (!(minuend > 0) || !(subtrahend > 0))
         return std::nullopt;
-    const auto x = std::bit_cast<std::uint64_t>(minuend);
-    const auto y = std::bit_cast<std::uint64_t>(subtrahend);
+    const auto x = bitCast<std::uint64_t>(minuend);
+    const auto y = bitCast<std::uint64_t>(subtrahend);
     const std::uint64_t xExponent = x >> kFractionBits;
     const std::uint64_t yExponent = y >> kFractionBits;
     // A subnormal x, or one no further than y's binade: no long run.
@@ -45,7 +46,7 @@ std::optional<SignificandRun> SignificandRun::of(double minuend, double subtrahe
 double SignificandRun::minuend() const noexcept
 {
     // M stays at or above 2^52: still the implicit bit of the same binade.
-    return std::bit_cast<double>(m_exponentBits | (m_significand & kFractionMask));
+    return bitCast<double>(m_exponentBits | (m_significand & kFractionMask));
 }
 
 } // namespace zolk

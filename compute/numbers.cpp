@@ -1,7 +1,11 @@
 #include "numbers.h"
 
+#include "bitcast.h"
+
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <compare>
@@ -21,7 +25,7 @@ constexpr std::string_view kPadding = " \t";
 
 bool isBlank(char c) noexcept
 {
-    return std::ranges::any_of(kDroppedBlanks, [c](char blank) { return c == blank; });
+    return std::any_of(kDroppedBlanks.begin(), kDroppedBlanks.end(), [c](char blank) { return c == blank; });
 }
 
 // Integers of up to 15 digits are exact doubles (10^15 < 2^53).
@@ -66,11 +70,6 @@ int digitValue(int c, int radix) noexcept
     else if (c >= 'A' && c <= 'F')
         value = c - 'A' + 10;
     return value < radix ? value : -1;
-}
-
-char hexDigit(unsigned value) noexcept
-{
-    return "0123456789abcdef"[value & 15U];
 }
 
 // Steps through a text for the number grammar. A lenient cursor steps over
@@ -164,8 +163,8 @@ public:
             return 0;
         if (const auto exact = exactValue(scale))
             return *exact;
-        // Rewritten as D.DDDD[1]e(scale-1) for from_chars; the trailing 1
-        // stands for the non-zero digits that were dropped.
+        // Rewritten as D.DDDD[1]e(scale-1) for the general parser; the
+        // trailing 1 stands for the non-zero digits that were dropped.
         std::array<char, kKept + 32> buffer; // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
         char* out = buffer.data();
         *out++ = m_digits[0];
@@ -175,11 +174,11 @@ public:
             *out++ = '1';
         *out++ = 'e';
         out = std::to_chars(out, buffer.data() + buffer.size(), scale - 1).ptr;
+        // Correctly rounded whatever the number of digits: infinity past the
+        // largest double, zero below half the smallest.
         double result = 0;
-        if (std::from_chars(buffer.data(), out, result).ec == std::errc::result_out_of_range) {
-            overflow = scale > 0;
-            return overflow ? kInfinity : 0;
-        }
+        fast_float::from_chars(buffer.data(), out, result);
+        overflow = std::isinf(result);
         return result;
     }
 
@@ -225,41 +224,45 @@ public:
             m_overflow = true;
     }
 
+    // The integer rounded to the nearest double, ties to even; infinity with
+    // `overflow` set past the largest double.
     double value(bool& overflow) const noexcept
     {
-        std::array<char, kMaxBits / 4 + 2> hex {};
-        const char* first = toHex(hex);
-        double result = 0;
-        const auto [ptr, ec] = std::from_chars(first, hex.data() + hex.size(), result, std::chars_format::hex);
-        overflow = m_overflow || ec == std::errc::result_out_of_range;
-        if (overflow)
-            return kInfinity;
-        return result;
+        // The first 53 significant bits make the mantissa; the next one, and
+        // whether any after it is set, decide the rounding.
+        std::uint64_t mantissa = 0;
+        int dropped = 0;
+        bool roundBit = false;
+        bool stickyBit = false;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            for (std::size_t bit = bitsPerDigit(); bit-- > 0;) {
+                const bool set = ((m_digits[i] >> bit) & 1U) != 0;
+                if (mantissa < kFullMantissa) {
+                    mantissa = (mantissa << 1U) | (set ? 1U : 0U);
+                } else {
+                    if (dropped == 0)
+                        roundBit = set;
+                    else
+                        stickyBit = stickyBit || set;
+                    ++dropped;
+                }
+            }
+        }
+        if (roundBit && (stickyBit || (mantissa & 1U) != 0))
+            ++mantissa; // 2^53 at most, still exact
+        const double result = std::ldexp(static_cast<double>(mantissa), dropped);
+        overflow = m_overflow || std::isinf(result);
+        return overflow ? kInfinity : result;
     }
 
 private:
     // 2^1026 is well past the largest double (just under 2^1024).
     static constexpr std::size_t kMaxBits = 1026;
+    // A mantissa at or above this has all of a double's 53 bits.
+    static constexpr std::uint64_t kFullMantissa = std::uint64_t { 1 } << (std::numeric_limits<double>::digits - 1);
 
     std::size_t bitsPerDigit() const noexcept { return m_radix == 16 ? 4 : 3; }
     std::size_t maxDigits() const noexcept { return kMaxBits / bitsPerDigit(); }
-
-    // Writes the digits as hexadecimal, right-aligned in `hex`; returns where they start.
-    const char* toHex(std::array<char, kMaxBits / 4 + 2>& hex) const noexcept
-    {
-        std::size_t start = hex.size();
-        unsigned pending = 0;
-        std::size_t pendingBits = 0;
-        for (std::size_t i = m_count; i-- > 0;) {
-            pending |= static_cast<unsigned>(m_digits[i]) << pendingBits;
-            pendingBits += bitsPerDigit();
-            for (; pendingBits >= 4; pendingBits -= 4, pending >>= 4U)
-                hex[--start] = hexDigit(pending);
-        }
-        if (pending != 0 || start == hex.size())
-            hex[--start] = hexDigit(pending);
-        return hex.data() + start;
-    }
 
     std::array<std::uint8_t, kMaxBits / 3> m_digits {};
     std::size_t m_count = 0;
@@ -399,7 +402,7 @@ struct Scaled {
     // Rounded to an integer, ties to even, as printf rounds the exact value.
     [[nodiscard]] std::uint64_t rounded() const noexcept
     {
-        const bool up = std::is_gt(restAgainstHalf) || (std::is_eq(restAgainstHalf) && (whole & 1U) != 0);
+        const bool up = restAgainstHalf > 0 || (restAgainstHalf == 0 && (whole & 1U) != 0);
         return static_cast<std::uint64_t>(whole) + (up ? 1U : 0U);
     }
 };
@@ -447,7 +450,7 @@ std::optional<double> roundedExactly(double x) noexcept
 {
     constexpr int kFractionBits = std::numeric_limits<double>::digits - 1;
     constexpr std::uint64_t kImplicitBit = std::uint64_t { 1 } << kFractionBits;
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = bitCast<std::uint64_t>(x);
     const auto biased = static_cast<int>(bits >> kFractionBits);
     // The biased exponent of subnormals and zero, and that of infinities and NaN.
     constexpr int kSubnormal = 0;
@@ -511,7 +514,7 @@ ReadAndConvert readAndConvert(std::string_view text) noexcept
     const Scan scan = scanNumber(cursor);
     const Reading reading { scan.value, scan.end };
     // Without blanks the strict scan would see the very same characters.
-    if (std::ranges::none_of(text, isBlank))
+    if (std::none_of(text.begin(), text.end(), isBlank))
         return { reading, conversionOf(scan, text.size()) };
     return { reading, convertStrict(text) };
 }
@@ -526,9 +529,9 @@ NumberText formatNumber(double value) noexcept
         // Through an integer, which also turns -0 into "0".
         end = std::to_chars(first, last, static_cast<std::int64_t>(value)).ptr;
     } else {
-        end = std::to_chars(first, last, value, std::chars_format::general, kSignificantDigits).ptr;
-        std::transform(first, end, first,
-                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+        // fmt is locale-free unless asked otherwise, and its G writes the
+        // exponent and infinity in capitals, as printf's does.
+        end = fmt::format_to_n(first, text.chars.size(), "{:.{}G}", value, kSignificantDigits).out;
     }
     text.size = static_cast<std::uint8_t>(end - first);
     return text;

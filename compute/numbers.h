@@ -1,8 +1,9 @@
 // Numbers as the find action sees them in texts: the lenient leading-number
 // reading, the strict conversion, and the text form of a double.
 //
-// Everything here is locale-free (std::from_chars / std::to_chars), never
-// allocates and never throws.
+// Everything here is locale-free, never allocates and never throws. The one
+// general parser and formatter used are fast_float's and fmt's, the same on
+// every platform, the WebAssembly one included.
 #pragma once
 
 #include <array>

@@ -8,8 +8,8 @@ namespace zolk::form {
 FindRun::FindRun(std::string textA, std::string textB, std::function<void()> done)
     : m_textA(std::move(textA))
     , m_textB(std::move(textB))
-    , m_thread([this, done = std::move(done)](std::stop_token stop) {
-        m_outcome = runFindAction(m_textA, m_textB, std::move(stop), &m_progress);
+    , m_thread([this, done = std::move(done)] {
+        m_outcome = runFindAction(m_textA, m_textB, m_stop.token(), &m_progress);
         done();
     })
 { }
@@ -17,11 +17,13 @@ FindRun::FindRun(std::string textA, std::string textB, std::function<void()> don
 FindRun::~FindRun()
 {
     stop();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void FindRun::stop() noexcept
 {
-    m_thread.request_stop();
+    m_stop.requestStop();
 }
 
 FindOutcome FindRun::finish()

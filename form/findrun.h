@@ -3,6 +3,7 @@
 #pragma once
 
 #include "findaction.h"
+#include "stoptoken.h"
 
 #include <functional>
 #include <memory>
@@ -66,7 +67,9 @@ private:
     std::string m_textB;
     FindProgress m_progress;
     FindOutcome m_outcome;
-    std::jthread m_thread;
+    StopSource m_stop;
+    // Started last, once all the above exist.
+    std::thread m_thread;
 };
 
 } // namespace zolk::form

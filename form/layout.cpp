@@ -25,8 +25,10 @@ std::array<ControlIndex, ControlCount> tabOrder() noexcept
 std::array<ControlIndex, ControlCount - 1> focusOrder() noexcept
 {
     std::array<ControlIndex, ControlCount - 1> order {};
-    std::ranges::copy_if(tabOrder(), order.begin(),
-                         [](ControlIndex i) { return kControls.at(i).kind != ControlKind::Label; });
+    // Iterators, not ranges: the WebAssembly toolchain's libc++ has no std::ranges algorithms.
+    const std::array<ControlIndex, ControlCount> all = tabOrder();
+    std::copy_if(all.begin(), all.end(), order.begin(),
+                 [](ControlIndex i) { return kControls.at(i).kind != ControlKind::Label; });
     return order;
 }
 

@@ -45,7 +45,7 @@ std::optional<std::string> numberWithPoint(std::string_view text)
     if (text.find(',') == std::string_view::npos)
         return std::nullopt;
     std::string withPoint(text);
-    std::ranges::replace(withPoint, ',', '.');
+    std::replace(withPoint.begin(), withPoint.end(), ',', '.');
     if (!convertStrict(withPoint))
         return std::nullopt;
     return withPoint;

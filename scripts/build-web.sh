@@ -15,12 +15,7 @@ jobs=$(scripts/jobs.sh)
 cmake -S . -B "$build_dir/host" -G Ninja -DZOLK_WERROR=ON -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build_dir/host" --target zolk_icons zolk_pagefiles zolk_weboutcomes -j "$jobs"
 
-# emscripten's JavaScript optimiser takes its modules from Debian's node
-# folder, which a node not from Debian does not look in.
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S . -B "$build_dir/wasm" -G Ninja -DZOLK_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
-    -DZOLK_BUILD_APP=OFF -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir/wasm" --target zolk_web -j "$jobs"
+scripts/build-wasm.sh "$build_dir/wasm" -DZOLK_BUILD_TESTS=OFF
 
 site=$build_dir/site
 rm -rf "$site"

@@ -17,7 +17,7 @@ esac
 build_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev libfmt-dev
     xvfb openbox x11-utils imagemagick
 )
 test_packages=(
@@ -26,6 +26,7 @@ test_packages=(
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 python3-pefile icoutils
     clang libclang-rt-dev clang-tidy clang-format cppcheck
     g++-mingw-w64-x86-64-posix wine64 wine nsis googletest locales
+    emscripten
     weston xwayland qt6-wayland
     debootstrap
     diffoscope-minimal unzip devscripts osslsigncode openssl gnupg git

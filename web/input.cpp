@@ -60,7 +60,7 @@ form::UserInput toUserInput(std::string_view type, std::string_view key, unsigne
         return { form::InputKind::KeyDown, keyNamed(key, modifiers), target };
     if (type == "keyup")
         return { form::InputKind::KeyUp, keyNamed(key, modifiers), target };
-    if (std::ranges::find(kPointerEvents, type) != kPointerEvents.end())
+    if (std::find(kPointerEvents.begin(), kPointerEvents.end(), type) != kPointerEvents.end())
         return { form::InputKind::Pointer, form::Key::Other, target };
     return { form::InputKind::Other, form::Key::Other, target };
 }

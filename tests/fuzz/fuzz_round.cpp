@@ -4,13 +4,13 @@
 // Eight bytes or fewer are the double's bits, padded with zeros. A longer
 // input starts with a byte that picks a kind of double that random bits seldom
 // reach, made from the eight bytes after it.
+#include "bitcast.h"
 #include "fuzzcheck.h"
 #include "numbers.h"
 #include "referencenumbers.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,9 +49,9 @@ double nearPowerOfTen(std::uint64_t word)
 {
     std::array<char, 16> text {};
     std::snprintf(text.data(), text.size(), "1e%d", static_cast<int>(word % 617) - 308);
-    const auto bits = std::bit_cast<std::uint64_t>(std::strtod(text.data(), nullptr));
+    const auto bits = bitCast<std::uint64_t>(std::strtod(text.data(), nullptr));
     const auto offset = static_cast<std::int64_t>((word >> 10) % 17) - 8;
-    return std::bit_cast<double>(bits + static_cast<std::uint64_t>(offset));
+    return bitCast<double>(bits + static_cast<std::uint64_t>(offset));
 }
 
 double made(std::uint8_t kind, std::uint64_t word)
@@ -63,14 +63,14 @@ double made(std::uint8_t kind, std::uint64_t word)
     case 2:
         return nearPowerOfTen(word);
     case 3:
-        return std::bit_cast<double>(sign | (word & kFractionMask)); // subnormal or zero
+        return bitCast<double>(sign | (word & kFractionMask)); // subnormal or zero
     case 4: // within 2^24 ulps of the largest double
-        return std::bit_cast<double>(
-            sign | (std::bit_cast<std::uint64_t>(std::numeric_limits<double>::max()) - (word & 0xffffff)));
+        return bitCast<double>(
+            sign | (bitCast<std::uint64_t>(std::numeric_limits<double>::max()) - (word & 0xffffff)));
     case 5:
         return sign != 0 ? -0.0 : 0.0;
     default:
-        return std::bit_cast<double>(word);
+        return bitCast<double>(word);
     }
 }
 
@@ -81,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t word = 0;
     const bool targeted = size > sizeof word;
     std::memcpy(&word, targeted ? data + 1 : data, std::min(size, sizeof word));
-    const double value = targeted ? made(data[0], word) : std::bit_cast<double>(word);
+    const double value = targeted ? made(data[0], word) : bitCast<double>(word);
 
     const double expected = testsupport::readBack(value);
     const double rounded = roundTo15Digits(value);
-    if (std::bit_cast<std::uint64_t>(rounded) != std::bit_cast<std::uint64_t>(expected)) {
+    if (bitCast<std::uint64_t>(rounded) != bitCast<std::uint64_t>(expected)) {
         std::fprintf(stderr, "%.17g: %.17g, but its text form %s reads as %.17g\n", value, rounded,
                      std::string(formatNumber(value).view()).c_str(), expected);
         fuzz::require(false, "the rounding without text reads like the text form");

@@ -1,6 +1,7 @@
-// Any double: it renders, and reading the text back gives the number rounded
-// to 15 significant digits, which the strict conversion accepts as well unless
-// the rounding left the double range.
+// Any double: it renders as printf's "%.15G" unless as plain digits, and
+// reading the text back gives the number rounded to 15 significant digits,
+// which the strict conversion accepts as well unless the rounding left the
+// double range.
 #include "fuzzcheck.h"
 #include "numbers.h"
 #include "referencenumbers.h"
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NumberText rendered = formatNumber(value);
     const std::string_view text = rendered.view();
     fuzz::require(!text.empty() && text.size() <= rendered.chars.size(), "every double renders");
+    if (!isPlainWhole(value) && !std::isnan(value))
+        fuzz::require(text == testsupport::printedByLibrary(value).view(), "the rendering is printf's %.15G");
     if (!std::isfinite(value))
         return 0;
 

@@ -37,7 +37,7 @@ std::vector<fs::path> inputsIn(const fs::path& path)
         if (entry.is_regular_file())
             files.push_back(entry.path());
     }
-    std::ranges::sort(files);
+    std::sort(files.begin(), files.end());
     return files;
 }
 
@@ -52,7 +52,7 @@ bool replay(const fs::path& file)
     const std::vector<char> bytes { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
     // An exact-size heap copy, so that a sanitizer build catches reads past the end.
     const auto input = std::make_unique<std::uint8_t[]>(bytes.size());
-    std::ranges::copy(bytes, input.get());
+    std::copy(bytes.begin(), bytes.end(), input.get());
     LLVMFuzzerTestOneInput(input.get(), bytes.size());
     return true;
 }

@@ -2,9 +2,10 @@
 
 #include "numbers.h"
 
-#include <bit>
-#include <charconv>
+#include "bitcast.h"
+
 #include <cstdint>
+#include <cstdio>
 
 namespace zolk::testsupport {
 namespace {
@@ -37,19 +38,19 @@ ValueOrigin originOf(const NaiveValue* value, const NaiveValue* first)
     return value == first ? ValueOrigin::TextOfA : ValueOrigin::TextOfB;
 }
 
-// Every digit a double needs to be told apart from its neighbours.
-std::string shortest(double number)
+// Enough digits to tell a double apart from its neighbours: 17 always are.
+std::string allDigits(double number)
 {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-    return { buffer, end };
+    const int size = std::snprintf(buffer, sizeof buffer, "%.17g", number);
+    return { buffer, static_cast<std::size_t>(size) };
 }
 
 bool sameValue(const DynamicValue& value, const NaiveValue& naive)
 {
     if (const double* number = std::get_if<double>(&naive))
         return value.holdsNumber()
-            && std::bit_cast<std::uint64_t>(value.conversion().value) == std::bit_cast<std::uint64_t>(*number);
+            && bitCast<std::uint64_t>(value.conversion().value) == bitCast<std::uint64_t>(*number);
     return !value.holdsNumber() && value.textForm() == std::get<std::string>(naive);
 }
 
@@ -58,14 +59,14 @@ bool sameValue(const DynamicValue& value, const NaiveValue& naive)
 std::string describe(const DynamicValue& value)
 {
     if (value.holdsNumber())
-        return "number " + shortest(value.conversion().value);
+        return "number " + allDigits(value.conversion().value);
     return "text \"" + value.textForm() + '"';
 }
 
 std::string describe(const NaiveValue& value)
 {
     if (const double* number = std::get_if<double>(&value))
-        return "number " + shortest(*number);
+        return "number " + allDigits(*number);
     return "text \"" + std::get<std::string>(value) + '"';
 }
 

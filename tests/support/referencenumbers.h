@@ -1,15 +1,15 @@
 // Numbers for the tests of the 15-digit rounding, worked out apart from the
-// library's own rounding code: powers of ten, the standard library's rounding,
-// and the text form read back.
+// library's own rounding code: powers of ten, the C library's rounding, and the
+// text form read back.
 #pragma once
 
 #include "numbers.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zolk::testsupport {
 
@@ -22,19 +22,28 @@ namespace zolk::testsupport {
     return result;
 }
 
-// x rounded to 15 significant digits by the standard library's own
-// conversions, correctly rounded both ways; infinity where rounding up takes
-// it past the largest double.
+// x rounded to 15 significant digits by the C library's own conversions
+// (printf and strtod, in the "C" locale a test runs in), correctly rounded both
+// ways; infinity where rounding up takes it past the largest double.
 [[nodiscard]] inline double roundedByLibrary(double x) noexcept
 {
     std::array<char, 64> buffer {};
-    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::scientific,
-                                    kSignificantDigits - 1)
-                          .ptr;
-    double rounded = 0;
-    if (std::from_chars(buffer.data(), end, rounded).ec == std::errc::result_out_of_range)
-        return std::copysign(std::numeric_limits<double>::infinity(), x);
-    return rounded;
+    std::snprintf(buffer.data(), buffer.size(), "%.*e", kSignificantDigits - 1, x);
+    return std::strtod(buffer.data(), nullptr);
+}
+
+// The text form as printf's "%.15G" writes it, which formatNumber must match
+// for every number that does not render as plain digits.
+struct PrintfText {
+    std::array<char, 64> chars {};
+    int size = 0;
+    [[nodiscard]] std::string_view view() const noexcept { return { chars.data(), static_cast<std::size_t>(size) }; }
+};
+[[nodiscard]] inline PrintfText printedByLibrary(double x) noexcept
+{
+    PrintfText text;
+    text.size = std::snprintf(text.chars.data(), text.chars.size(), "%.*G", kSignificantDigits, x);
+    return text;
 }
 
 // What roundTo15Digits must equal, bit for bit: the text form read back.

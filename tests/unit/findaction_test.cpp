@@ -1,3 +1,4 @@
+#include "bitcast.h"
 #include "findaction.h"
 #include "headerexamples.h"
 #include "longrun.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -292,6 +292,9 @@ TEST(Find, agreesWithTheNaiveLoopOnDecimals)
 
 TEST(Find, stopsFromAnotherThread)
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "the WebAssembly build runs one thread";
+#endif
     struct Row {
         const char* a;
         const char* b;
@@ -303,13 +306,16 @@ TEST(Find, stopsFromAnotherThread)
     };
     for (const auto& row : rows) {
         FindProgress progress;
-        std::stop_source source;
-        std::jthread stopper([&](const std::stop_token& finished) {
-            while (progress.passes.load() == 0 && !finished.stop_requested())
+        StopSource source;
+        StopSource finished;
+        std::thread stopper([&] {
+            while (progress.passes.load() == 0 && !finished.stopRequested())
                 std::this_thread::sleep_for(1ms);
-            source.request_stop();
+            source.requestStop();
         });
-        const FindOutcome outcome = runFindAction(row.a, row.b, source.get_token(), &progress);
+        const FindOutcome outcome = runFindAction(row.a, row.b, source.token(), &progress);
+        finished.requestStop();
+        stopper.join();
         EXPECT_EQ(outcome.status, FindStatus::Stopped) << row.a;
         EXPECT_EQ(progress.estimatedTotal.load(), row.estimate) << row.a;
         EXPECT_EQ(progress.passes.load(), outcome.passes) << row.a;
@@ -474,7 +480,7 @@ std::uint64_t expectSameAsSubtracting(double x, double y, std::uint64_t limit)
         }
         expected -= y;
     }
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(run->minuend()), std::bit_cast<std::uint64_t>(expected))
+    EXPECT_EQ(bitCast<std::uint64_t>(run->minuend()), bitCast<std::uint64_t>(expected))
         << std::hexfloat << x << " - " << passes << " × " << y;
     return passes;
 }
@@ -523,10 +529,10 @@ TEST(SignificandRun, givesWhatSubtractingGivesForAnyPair)
     std::mt19937_64 random(37);
     std::uint64_t passes = 0;
     for (int i = 0; i < 20000; ++i) {
-        const auto x = std::bit_cast<double>(random() >> 1);
+        const auto x = bitCast<double>(random() >> 1);
         const double ratio
             = std::ldexp(5.0 + static_cast<double>(random() % 1000) / 100, static_cast<int>(random() % 38));
-        const auto y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x / ratio) ^ (random() % 1024));
+        const auto y = bitCast<double>(bitCast<std::uint64_t>(x / ratio) ^ (random() % 1024));
         if (std::isfinite(x) && y > 0 && y < x)
             passes += expectSameAsSubtracting(x, y, 1 + random() % 2000);
     }

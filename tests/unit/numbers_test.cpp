@@ -1,3 +1,4 @@
+#include "bitcast.h"
 #include "headerexamples.h"
 #include "numbers.h"
 #include "referencenumbers.h"
@@ -5,17 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace zolk;
 using zolk::testsupport::headerExamples;
 using zolk::testsupport::pow10;
+using zolk::testsupport::printedByLibrary;
 using zolk::testsupport::readBack;
 using zolk::testsupport::roundedByLibrary;
 
@@ -23,11 +25,12 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// The C library's reading, correctly rounded, in the "C" locale a test runs in.
 double parseDouble(const std::string& text)
 {
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << "not a number: " << text;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    EXPECT_TRUE(!text.empty() && end == text.c_str() + text.size()) << "not a number: " << text;
     return value;
 }
 
@@ -145,20 +148,17 @@ TEST(ReadLeadingNumber, keepsTheSignOfZero)
 
 TEST(ReadLeadingNumber, roundsLongDecimalsCorrectly)
 {
-    // from_chars on the plain text is correctly rounded; the reading must agree
-    // however many digits there are, including past the digits it keeps.
+    // strtod on the plain text is correctly rounded, to infinity or zero out
+    // of range; the reading must agree however many digits there are,
+    // including past the digits it keeps.
     std::mt19937_64 random(42);
     for (int i = 0; i < 2000; ++i) {
         std::string text(1 + random() % 1200, '0');
-        std::ranges::generate(text, [&] { return static_cast<char>('0' + random() % 10); });
+        std::generate(text.begin(), text.end(), [&] { return static_cast<char>('0' + random() % 10); });
         text.insert(random() % text.size(), ".");
         if (random() % 2 == 0)
             text += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
-        double expected = 0;
-        const auto ec = std::from_chars(text.data(), text.data() + text.size(), expected).ec;
-        if (ec == std::errc::result_out_of_range)
-            continue;
-        EXPECT_EQ(readLeadingNumber(text).value, expected) << text;
+        EXPECT_EQ(readLeadingNumber(text).value, parseDouble(text)) << text;
     }
 }
 
@@ -181,6 +181,50 @@ TEST(ReadLeadingNumber, readsLongHexadecimalAndOctalExactly)
     EXPECT_EQ(readLeadingNumber("&H20000000000001").value, 9007199254740992.0);
     EXPECT_EQ(readLeadingNumber("&H1" + std::string(256, '0')).value, kInf);
     EXPECT_EQ(readLeadingNumber("&O1" + std::string(400, '0')).value, kInf);
+}
+
+TEST(ReadLeadingNumber, roundsLongHexadecimalToNearestEven)
+{
+    const double twoTo56 = std::ldexp(1.0, 56); // its doubles lie 16 apart
+    const std::string top(242, '0'); // 16^242 = 2^968
+    const ReadingRow rows[] = {
+        { "&H20000000000003", 9007199254740996.0, 16 }, // halfway, up to even
+        { "&H20000000000005", 9007199254740996.0, 16 }, // halfway, down to even
+        { "&H100000000000008", twoTo56, 17 }, // halfway, down to even
+        { "&H100000000000009", twoTo56 + 16, 17 }, // past halfway by a low bit
+        { "&H100000000000017", twoTo56 + 16, 17 }, // short of halfway
+        { "&H100000000000018", twoTo56 + 32, 17 }, // halfway, up to even
+        { "&O1000000000000000001", std::ldexp(1.0, 54), 21 }, // 2^54 + 1
+        { "&O1000000000000000003", std::ldexp(1.0, 54) + 4, 21 }, // 2^54 + 3
+    };
+    for (const auto& row : rows) {
+        const Reading reading = readLeadingNumber(row.text);
+        EXPECT_EQ(reading.value, row.value) << row.text;
+        EXPECT_EQ(reading.end, row.end) << row.text;
+    }
+    // Around the largest double, (2^53 - 1) × 2^971: halfway to 2^1024 rounds
+    // to even, which is past the range.
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(readLeadingNumber("&HFFFFFFFFFFFFF8" + top).value, largest);
+    EXPECT_EQ(readLeadingNumber("&HFFFFFFFFFFFFFB" + std::string(242, 'F')).value, largest);
+    EXPECT_EQ(readLeadingNumber("&HFFFFFFFFFFFFFC" + top).value, kInf);
+    EXPECT_EQ(convertStrict("&HFFFFFFFFFFFFFC" + top).error, ConversionError::Overflow);
+    EXPECT_TRUE(convertStrict("&HFFFFFFFFFFFFFB" + std::string(242, 'F')));
+}
+
+TEST(ReadLeadingNumber, readsHexadecimalAsTheCLibraryDoes)
+{
+    // strtod reads hexadecimal too, correctly rounded, to infinity past the range.
+    std::mt19937_64 random(47);
+    for (int i = 0; i < 5000; ++i) {
+        std::string digits(1 + random() % 270, '0');
+        std::generate(digits.begin(), digits.end(), [&] { return "0123456789abcdef"[random() % 16]; });
+        // Runs of zeros and of f make halfway cases and carries common.
+        if (i % 3 == 0)
+            std::fill(digits.begin() + static_cast<std::ptrdiff_t>(random() % digits.size()), digits.end(),
+                      i % 2 == 0 ? '0' : 'f');
+        EXPECT_EQ(readLeadingNumber("&H" + digits).value, parseDouble("0x" + digits)) << digits;
+    }
 }
 
 TEST(ReadLeadingNumber, readsAMegabyteOfDigits)
@@ -240,7 +284,7 @@ TEST(ConvertStrict, agreesWithTheReadingWheneverItSucceeds)
     int accepted = 0;
     for (int i = 0; i < 200000; ++i) {
         std::string text(random() % 10, ' ');
-        std::ranges::generate(text, [&] { return alphabet[random() % alphabet.size()]; });
+        std::generate(text.begin(), text.end(), [&] { return alphabet[random() % alphabet.size()]; });
         const Conversion conversion = convertStrict(text);
         if (!conversion)
             continue;
@@ -302,6 +346,30 @@ TEST(FormatNumber, readsBackAsTheNumberRoundedTo15Digits)
     }
 }
 
+TEST(FormatNumber, writesWhatPrintfWrites)
+{
+    // Every number but the plain-digit ones renders as printf's "%.15G":
+    // random bits reach every range, and the neighbours of each power of ten
+    // the places where the exponent form and the digits switch.
+    std::mt19937_64 random(31);
+    std::vector<double> values = { kInf, -kInf, 1e15, -1e15, 0.5, 1e-5, 1.7976931348623157e308 };
+    for (int i = 0; i < 300000; ++i)
+        values.push_back(bitCast<double>(random()));
+    for (int exponent = -308; exponent <= 308; ++exponent) {
+        const auto power = bitCast<std::uint64_t>(parseDouble("1e" + std::to_string(exponent)));
+        for (std::uint64_t bits = power - 8; bits <= power + 8; ++bits)
+            values.push_back(bitCast<double>(bits));
+    }
+    int compared = 0;
+    for (const double x : values) {
+        if (std::isnan(x) || isPlainWhole(x))
+            continue;
+        ASSERT_EQ(formatNumber(x).view(), printedByLibrary(x).view()) << bitCast<std::uint64_t>(x);
+        ++compared;
+    }
+    EXPECT_GT(compared, 250000);
+}
+
 TEST(FormatNumber, wholeNumbersBelow1e15ReadBackExactly)
 {
     std::mt19937_64 random(5);
@@ -315,7 +383,7 @@ TEST(FormatNumber, wholeNumbersBelow1e15ReadBackExactly)
 
 std::uint64_t bitsOf(double x)
 {
-    return std::bit_cast<std::uint64_t>(x);
+    return bitCast<std::uint64_t>(x);
 }
 
 TEST(HeaderExamples, roundTo15Digits)
@@ -331,8 +399,8 @@ TEST(RoundTo15Digits, readsLikeTheTextFormAroundEveryPowerOfTen)
     for (int exponent = -308; exponent <= 308; ++exponent) {
         const std::uint64_t power = bitsOf(parseDouble("1e" + std::to_string(exponent)));
         for (std::uint64_t bits = power - 4; bits <= power + 4; ++bits) {
-            for (const double x : { std::bit_cast<double>(bits), -std::bit_cast<double>(bits) })
-                ASSERT_EQ(bitsOf(roundTo15Digits(x)), bitsOf(readBack(x))) << std::bit_cast<double>(bits);
+            for (const double x : { bitCast<double>(bits), -bitCast<double>(bits) })
+                ASSERT_EQ(bitsOf(roundTo15Digits(x)), bitsOf(readBack(x))) << bitCast<double>(bits);
         }
     }
 }
@@ -377,7 +445,7 @@ TEST(RoundTo15Digits, readsLikeTheTextFormForAnyDouble)
     // the integer arithmetic covers reach its own range often.
     std::mt19937_64 random(29);
     for (int i = 0; i < 200000; ++i) {
-        const auto anyBits = std::bit_cast<double>(random());
+        const auto anyBits = bitCast<double>(random());
         ASSERT_EQ(bitsOf(roundTo15Digits(anyBits)), bitsOf(readBack(anyBits))) << anyBits;
         const double common = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 130);
         ASSERT_EQ(bitsOf(roundTo15Digits(common)), bitsOf(readBack(common))) << common;
