@@ -15,7 +15,7 @@ jobs=$(scripts/jobs.sh)
 cmake -S . -B "$build_dir/host" -G Ninja -DZOLK_WERROR=ON -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build_dir/host" --target zolk_icons zolk_pagefiles zolk_weboutcomes -j "$jobs"
 
-scripts/build-wasm.sh "$build_dir/wasm" -DZOLK_BUILD_TESTS=OFF
+scripts/build-wasm.sh "$build_dir/wasm" -DZOLK_BUILD_TESTS=OFF -DZOLK_BUILD_BENCH=OFF
 
 site=$build_dir/site
 rm -rf "$site"
@@ -43,5 +43,6 @@ text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", jso
 with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as out:
     out.write(text)
 PYTHON
-chmod -R u=rwX,go=rX "$site"
+chmod 755 "$site"
+chmod 644 "$site"/*
 echo "build-web: $(find "$site" -type f | wc -l) files in $site/"

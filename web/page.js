@@ -266,7 +266,10 @@
             if (busy) engine._zolk_cancel();
         });
         byId('messageOk').addEventListener('click', () => message.close());
-        message.addEventListener('close', () => engine._zolk_message_closed());
+        // Closing a dialog hands the focus back to where it was before the
+        // dialog, after the close event on some paths (Esc): the press puts
+        // it in the field at fault once that is done.
+        message.addEventListener('close', () => setTimeout(() => engine._zolk_message_closed(), 0));
     }
 
     // --- start -----------------------------------------------------------------------

@@ -33,8 +33,9 @@ export class Checks {
         try {
             await body();
         } catch (error) {
-            this.failed.push(`${name}: ${error.message}`);
-            console.log(`FAIL ${name}: ${error.message}`);
+            const where = this.current || name; // a row names itself
+            this.failed.push(`${where}: ${error.message}`);
+            console.log(`FAIL ${where}: ${error.message}`);
         }
         const status = this.failed.length === before ? 'ok  ' : 'FAIL';
         console.log(`${status} ${name} (${Date.now() - started} ms)`);

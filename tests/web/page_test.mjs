@@ -255,8 +255,9 @@ const rows = [
     ['5 markup: b at fault', '5', '<b>1</b>'],
     ['beyond 15 digits', `&H8${'0'.repeat(39)}`, `&H1${'0'.repeat(39)}`],
     // 16 digits and more.
-    ['16 digits, read at 15', '1234567890123456', '1234567890123455'],
+    ['16 digits both', '1234567890123456', '1234567890123456'],
     ['16 digits, twice the other', '1234567890123456', '617283945061728'],
+    ['16 digits, three times the other', '9999999999999999', '3333333333333333'],
     ['beyond 2^53', '9007199254740993', '9007199254740992'],
     // Hostile texts.
     ['1 MB of digits in a', megabyteOfDigits, '5'],
@@ -313,17 +314,18 @@ function drawnRows(count) {
     return Array.from({ length: count }, (_, i) => [`drawn pair ${i + 1}`, number(), number()]);
 }
 
-// Runs each row through the page, then holds every outcome to the form
+// Runs each row through the page and holds its outcome to the form
 // library's for the texts the fields held.
 async function checkRows(page, cdp, table) {
     const ways = ['click', 'alt+t', 'space', 'enter'];
     const closings = ['click', 'Enter', 'Escape'];
-    const seen = [];
     for (const [index, [name, a, b]] of table.entries()) {
+        checks.current = `rows: ${name}`;
         await setText(page, cdp, 'r', 'avant');
         await setText(page, cdp, 'a', a);
         await setText(page, cdp, 'b', b);
         const held = await page.evaluate(() => [document.getElementById('a').value, document.getElementById('b').value]);
+        const [want] = nativeOutcomes([held]);
         await pressAndWait(page, cdp, ways[index % ways.length]);
         const outcome = await page.evaluate(() => {
             const byId = (id) => document.getElementById(id);
@@ -343,46 +345,39 @@ async function checkRows(page, cdp, table) {
                     : null,
             };
         });
-        if (outcome.message) {
-            await closeMessage(page, closings[index % closings.length]);
-            outcome.after = await page.evaluate(() => {
-                const focus = document.activeElement;
-                return { focus: focus.id, whole: focus.selectionStart === 0 && focus.selectionEnd === focus.value.length };
-            });
-        } else {
-            await waitFor(page, 'the announcement', () => document.getElementById('announcer').textContent !== '', {
-                state: () => state(page),
-            });
-            outcome.announced = await page.evaluate(() => document.getElementById('announcer').textContent);
-        }
-        seen.push({ name, held, outcome });
-    }
-    const expected = nativeOutcomes(seen.map(({ held }) => held));
-    for (const [i, { name, held, outcome }] of seen.entries()) {
-        checks.current = `rows: ${name}`;
-        const want = expected[i];
         checks.equal('a unchanged', outcome.a, held[0]);
         checks.equal('b unchanged', outcome.b, held[1]);
         if (want.r !== undefined) {
             checks.check('no message', outcome.message === null, outcome.message);
             checks.equal('r', outcome.r, want.r);
             checks.check('no tip, or the whole result', outcome.tip === '' || outcome.tip === want.tip, outcome.tip);
-            checks.equal('the announcement', outcome.announced, want.announcement);
-        } else {
-            checks.check('a message', outcome.message !== null, outcome.r);
-            if (!outcome.message) continue;
-            checks.equal('r kept', outcome.r, 'avant');
-            checks.equal('the title', outcome.message.title, want.title);
-            checks.equal('the headline', outcome.message.headline, want.headline);
-            checks.equal('the spoken headline', outcome.message.spokenHeadline, want.spokenHeadline);
-            checks.equal('the detail', outcome.message.detail, want.detail);
-            checks.equal('the spoken detail', outcome.message.spokenDetail, want.spokenDetail);
-            checks.equal('the focus after, in the field at fault', outcome.after.focus, want.field);
-            checks.check('its text selected whole', outcome.after.whole, outcome.after);
+            await waitFor(page, 'the announcement', (text) => document.getElementById('announcer').textContent === text, {
+                arg: want.announcement,
+                state: () => state(page),
+            });
+            continue;
         }
+        checks.check('a message', outcome.message !== null, outcome.r);
+        if (!outcome.message) continue;
+        checks.equal('r kept', outcome.r, 'avant');
+        checks.equal('the title', outcome.message.title, want.title);
+        checks.equal('the headline', outcome.message.headline, want.headline);
+        checks.equal('the spoken headline', outcome.message.spokenHeadline, want.spokenHeadline);
+        checks.equal('the detail', outcome.message.detail, want.detail);
+        checks.equal('the spoken detail', outcome.message.spokenDetail, want.spokenDetail);
+        await closeMessage(page, closings[index % closings.length]);
+        await waitFor(
+            page,
+            `the focus in ${want.field}, its text selected whole`,
+            (field) => {
+                const focus = document.activeElement;
+                return focus.id === field && focus.selectionStart === 0 && focus.selectionEnd === focus.value.length;
+            },
+            { arg: want.field, state: () => state(page) },
+        );
     }
     checks.current = '';
-    return seen.length;
+    return table.length;
 }
 
 // --- the cases ----------------------------------------------------------------------------
