@@ -19,6 +19,7 @@ phases=(
     "build|builds $build_dir/ with Ninja and runs every ctest test in it but the wayland ones"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
+    "web|builds the page into build-web/site/ and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
     "makefile|builds $build_dir-make/ from empty with the Unix Makefiles generator, $jobs jobs in parallel"
     "sanitize|builds $build_dir-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer, runs the unit and gui tests"
     "analyze|clang-tidy and cppcheck over our sources"
@@ -45,6 +46,12 @@ phase_wayland() {
 
 phase_windows() {
     scripts/test-windows.sh
+}
+
+# The page (web/), built with emscripten; its screenshots in build-web/artefacts/.
+phase_web() {
+    scripts/build-web.sh build-web
+    tests/web/web_test.sh build-web
 }
 
 # Ninja sees every rule of the build at once; the Makefile generator sees one
