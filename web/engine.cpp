@@ -213,9 +213,9 @@ EMSCRIPTEN_KEEPALIVE bool zolk_press(const char* textA, int textALength, const c
 EMSCRIPTEN_KEEPALIVE bool zolk_filter_input(const char* type, int typeLength, const char* key, int keyLength,
                                             unsigned modifiers, const char* control, int controlLength, bool inDialog)
 {
-    const form::UserInput input = zolk::web::toUserInput({ type, static_cast<std::size_t>(typeLength) },
-                                                         { key, static_cast<std::size_t>(keyLength) }, modifiers,
-                                                         { control, static_cast<std::size_t>(controlLength) }, inDialog);
+    const form::UserInput input = zolk::web::toUserInput(
+        { type, static_cast<std::size_t>(typeLength) }, { key, static_cast<std::size_t>(keyLength) }, modifiers,
+        { control, static_cast<std::size_t>(controlLength) }, inDialog);
     switch (form::keyAction(input, page().press.isRunning())) {
     case form::InputAction::Pass:
         return false;
@@ -298,9 +298,9 @@ EMSCRIPTEN_KEEPALIVE void zolk_place_progress(int viewportWidth, int viewportHei
 {
     const int width = form::progressContentWidth(titleWidth, lineWidth);
     // The page is its own work area, and Form1 has no title bar.
-    const form::PixelRect place
-        = form::progressWindowPlace({ 0, 0, viewportWidth, viewportHeight }, { formLeft, formTop, formWidth, formHeight },
-                                    formTop, { width, dialogHeight }, form::kDesignDpi);
+    const form::PixelRect place = form::progressWindowPlace({ 0, 0, viewportWidth, viewportHeight },
+                                                            { formLeft, formTop, formWidth, formHeight }, formTop,
+                                                            { width, dialogHeight }, form::kDesignDpi);
     jsPlaceProgress(place.left, place.top, width);
 }
 

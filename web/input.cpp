@@ -21,7 +21,7 @@ char accessLetter() noexcept
 // The DOM events that are the user's input to the window and no key.
 // A key's character (keypress) follows its key down, and goes where that goes.
 constexpr std::array<std::string_view, 17> kPointerEvents {
-    "mousedown", "mouseup",  "click",     "dblclick", "auxclick", "contextmenu", "wheel", "pointerdown", "pointerup",
+    "mousedown",  "mouseup",  "click",     "dblclick", "auxclick", "contextmenu", "wheel", "pointerdown", "pointerup",
     "touchstart", "touchend", "dragstart", "dragover", "drop",     "paste",       "cut",   "beforeinput",
 };
 

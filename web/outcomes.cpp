@@ -36,8 +36,8 @@ std::string outcomeLine(const std::string& textA, const std::string& textB)
     case form::PressOutcome::Kind::Failure: {
         const form::Message& message = outcome.message;
         return "{\"title\": " + quoted(message.title) + ", \"headline\": " + quoted(message.headline.shown)
-            + ", \"spokenHeadline\": " + quoted(message.headline.spoken) + ", \"detail\": "
-            + quoted(message.detail.shown) + ", \"spokenDetail\": " + quoted(message.detail.spoken)
+            + ", \"spokenHeadline\": " + quoted(message.headline.spoken)
+            + ", \"detail\": " + quoted(message.detail.shown) + ", \"spokenDetail\": " + quoted(message.detail.spoken)
             + ", \"field\": " + quoted(form::kControls.at(message.field).name) + "}";
     }
     case form::PressOutcome::Kind::Nothing:

@@ -25,6 +25,7 @@ namespace zolk::web {
 // Examples of jsonEscaped:
 //   "Calcul de ZOLK"  -> "Calcul de ZOLK"
 //   "a\"b\\c"         -> "a\\\"b\\\\c"
+//   "1\t2"            -> "1\\u00092"
 [[nodiscard]] std::string jsonEscaped(std::string_view text);
 
 // A caption with its access key: the character after "&" underlined, and

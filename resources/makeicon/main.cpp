@@ -190,7 +190,8 @@ int main(int argc, char* argv[])
         writeFile(outputDir + "/icon.svg", svgFile(*largest, art));
         for (const int size : kEnlargedSizes) {
             const std::string path = outputDir + "/icon-" + std::to_string(size) + ".png";
-            if (!qimage(*largest, art).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            if (!qimage(*largest, art)
+                     .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                      .save(QString::fromStdString(path), "PNG"))
                 throw std::runtime_error("cannot write " + path);
         }

@@ -1,0 +1,109 @@
+#include "headerexamples.h"
+#include "input.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+using namespace zolk;
+using zolk::testsupport::headerExamples;
+
+namespace {
+
+const char* keyName(form::Key key)
+{
+    switch (key) {
+    case form::Key::Enter:
+        return "Enter";
+    case form::Key::Escape:
+        return "Escape";
+    case form::Key::AccessKey:
+        return "AccessKey";
+    case form::Key::CloseWindow:
+        return "CloseWindow";
+    case form::Key::Other:
+        return "Other";
+    }
+    return "?";
+}
+
+unsigned modifiersOf(const std::string& letters)
+{
+    unsigned modifiers = 0;
+    for (const char c : letters) {
+        modifiers |= c == 'a' ? web::ModifierAlt
+            : c == 'c'        ? web::ModifierControl
+            : c == 'm'        ? web::ModifierMeta
+            : c == 's'        ? web::ModifierShift
+                              : 0U;
+    }
+    return modifiers;
+}
+
+} // namespace
+
+TEST(Input, keyNamedHeaderExamples)
+{
+    const auto examples = headerExamples("input.h", "keyNamed");
+    ASSERT_GE(examples.size(), 5U);
+    for (const auto& [input, expected] : examples) {
+        std::istringstream words(input);
+        std::string letters;
+        std::string key;
+        words >> letters >> key;
+        EXPECT_STREQ(keyName(web::keyNamed(key, modifiersOf(letters))), expected.c_str()) << input;
+    }
+}
+
+TEST(Input, controlNamed)
+{
+    for (std::size_t i = 0; i < form::ControlCount; ++i)
+        EXPECT_EQ(web::controlNamed(form::kControls.at(i).name), static_cast<form::ControlIndex>(i));
+    for (const char* name : { "", "Form1", "progress", "A", "cancel" })
+        EXPECT_EQ(web::controlNamed(name), form::ControlCount) << name;
+}
+
+struct InputRow {
+    const char* name;
+    const char* type;
+    const char* key;
+    unsigned modifiers;
+    const char* control;
+    bool inDialog;
+    form::InputKind kind;
+    form::Key expectedKey;
+    form::ControlIndex expectedControl;
+};
+
+const InputRow kInputRows[] = {
+    { "Enter in b", "keydown", "Enter", 0, "b", false, form::InputKind::KeyDown, form::Key::Enter, form::ControlB },
+    { "Enter on Trouver", "keydown", "Enter", 0, "Trouver", false, form::InputKind::KeyDown, form::Key::Enter,
+      form::ControlTrouver },
+    { "Alt+T in a", "keydown", "t", web::ModifierAlt, "a", false, form::InputKind::KeyDown, form::Key::AccessKey,
+      form::ControlA },
+    { "Esc let go in r", "keyup", "Escape", 0, "r", false, form::InputKind::KeyUp, form::Key::Escape, form::ControlR },
+    { "a letter, nothing focused", "keydown", "x", 0, "", false, form::InputKind::KeyDown, form::Key::Other,
+      form::ControlCount },
+    { "a click on Trouver", "click", "", 0, "Trouver", false, form::InputKind::Pointer, form::Key::Other,
+      form::ControlTrouver },
+    { "a paste into a", "paste", "", 0, "a", false, form::InputKind::Pointer, form::Key::Other, form::ControlA },
+    { "the wheel over the page", "wheel", "", 0, "", false, form::InputKind::Pointer, form::Key::Other,
+      form::ControlCount },
+    { "Esc in a dialog", "keydown", "Escape", 0, "", true, form::InputKind::Other, form::Key::Other,
+      form::ControlCount },
+    { "a click in a dialog", "mousedown", "", 0, "", true, form::InputKind::Other, form::Key::Other,
+      form::ControlCount },
+    { "a focus change", "focus", "", 0, "a", false, form::InputKind::Other, form::Key::Other, form::ControlA },
+};
+
+TEST(Input, toUserInput)
+{
+    for (const InputRow& row : kInputRows) {
+        SCOPED_TRACE(row.name);
+        const form::UserInput input = web::toUserInput(row.type, row.key, row.modifiers, row.control, row.inDialog);
+        EXPECT_EQ(input.kind, row.kind);
+        EXPECT_STREQ(keyName(input.key), keyName(row.expectedKey));
+        EXPECT_EQ(input.control, row.expectedControl);
+    }
+}
