@@ -240,8 +240,7 @@ bool Form1::filterInput(QObject* watched, QEvent* event)
 void Form1::postRunDone()
 {
     // Posted to this window: if the window goes first, the notice goes with it.
-    QMetaObject::invokeMethod(
-        this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
 }
 
 void Form1::scheduleTick(std::chrono::milliseconds delay)

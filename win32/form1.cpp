@@ -97,8 +97,8 @@ Form1::Form1(HINSTANCE instance, form::StartRun startRun)
     const std::wstring className = toUtf16(form::kWindowName);
     registerWindowClass<Form1>(instance, className.c_str(), L"IDI_ICON1");
     // The window procedure keeps the handle in m_window from WM_NCCREATE on.
-    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::text::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
+    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::text::kWindowTitle).c_str(), kStyle,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
         throwLastError("CreateWindowExW");
 }
 
@@ -140,8 +140,8 @@ form::UserInput Form1::toUserInput(const MSG& message) const
 {
     if (message.hwnd != m_window && !IsChild(m_window, message.hwnd))
         return {};
-    const auto control
-        = static_cast<form::ControlIndex>(std::ranges::find(m_controls, message.hwnd) - m_controls.begin());
+    const auto control = static_cast<form::ControlIndex>(std::ranges::find(m_controls, message.hwnd)
+                                                         - m_controls.begin());
     if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
         return { form::InputKind::Pointer, form::Key::Other, control };
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST)
