@@ -16,16 +16,17 @@ fail() {
 }
 
 # The folders of C++ of ours: one missing means a broken checkout.
-folders=(compute app form resources/makeicon tests bench win32)
+folders=(compute app form resources/makeicon tests bench win32 web)
 for folder in "${folders[@]}"; do
     [[ -d $folder ]] || fail "no folder $folder"
 done
 folder_pattern=$(IFS='|' && echo "${folders[*]}")
 # clang-tidy leaves out what only the mingw cross build compiles, win32/ and
-# tests/windows/: the host compile database does not hold those files, and
+# tests/windows/, and what only emscripten compiles, the page's engine
+# web/engine.cpp: the host compile database does not hold those files, and
 # without their real flags clang-tidy would only report noise. cppcheck needs
 # no flags and reads them all.
-cross_only='^(win32|tests/windows)/'
+cross_only='^(win32/|tests/windows/|web/engine\.cpp$)'
 
 [[ -s $database ]] || fail "no $database: configure $build_dir first (scripts/build.sh $build_dir)"
 
