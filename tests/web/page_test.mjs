@@ -168,14 +168,15 @@ function state(page) {
 }
 
 // --- what a user does ------------------------------------------------------------------
-// Replaces a field's text as typed (ASCII) or pasted (the rest).
-async function setText(page, cdp, id, text) {
+// Replaces a field's text as typed (short ASCII) or pasted (the rest, and
+// every text with `paste`).
+async function setText(page, cdp, id, text, { paste = false } = {}) {
     await page.focus(`#${id}`);
     await page.keyboard.down('Control');
     await page.keyboard.press('KeyA');
     await page.keyboard.up('Control');
     if (text === '') await page.keyboard.press('Delete');
-    else if (/^[\x20-\x7e]{1,40}$/.test(text)) await page.keyboard.type(text);
+    else if (!paste && /^[\x20-\x7e]{1,40}$/.test(text)) await page.keyboard.type(text);
     else await cdp.send('Input.insertText', { text });
 }
 
@@ -321,9 +322,10 @@ async function checkRows(page, cdp, table) {
     const closings = ['click', 'Enter', 'Escape'];
     for (const [index, [name, a, b]] of table.entries()) {
         checks.current = `rows: ${name}`;
-        await setText(page, cdp, 'r', 'avant');
-        await setText(page, cdp, 'a', a);
-        await setText(page, cdp, 'b', b);
+        const started = Date.now();
+        await setText(page, cdp, 'r', 'avant', { paste: true });
+        await setText(page, cdp, 'a', a, { paste: true });
+        await setText(page, cdp, 'b', b, { paste: true });
         const held = await page.evaluate(() => [document.getElementById('a').value, document.getElementById('b').value]);
         const [want] = nativeOutcomes([held]);
         await pressAndWait(page, cdp, ways[index % ways.length]);
@@ -355,6 +357,7 @@ async function checkRows(page, cdp, table) {
                 arg: want.announcement,
                 state: () => state(page),
             });
+            slowRow(name, started);
             continue;
         }
         checks.check('a message', outcome.message !== null, outcome.r);
@@ -375,9 +378,15 @@ async function checkRows(page, cdp, table) {
             },
             { arg: want.field, state: () => state(page) },
         );
+        slowRow(name, started);
     }
     checks.current = '';
     return table.length;
+}
+
+function slowRow(name, started) {
+    const took = Date.now() - started;
+    if (took > 1000) console.log(`     row ${name}: ${took} ms`);
 }
 
 // --- the cases ----------------------------------------------------------------------------
@@ -544,8 +553,15 @@ await checks.run('a message: an alert dialog named by its title, then the focus 
     const violations = await axeViolations(page);
     checks.equal('axe, with the message', violations, '');
     await closeMessage(page, 'click');
-    const after = await page.evaluate(() => [document.activeElement.id, document.activeElement.selectionStart, document.activeElement.selectionEnd]);
-    checks.equal('the focus in b, its text selected', after.join(','), 'b,0,3');
+    await waitFor(
+        page,
+        'the focus in b, its text selected',
+        () => {
+            const focus = document.activeElement;
+            return focus.id === 'b' && focus.selectionStart === 0 && focus.selectionEnd === 3;
+        },
+        { state: () => state(page) },
+    );
 });
 
 async function axeViolations(page) {
