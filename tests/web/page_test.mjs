@@ -524,6 +524,13 @@ await checks.run('typing into r is allowed; the next press overwrites it', async
     checks.equal('r overwritten', await page.evaluate(() => document.getElementById('r').value), '6');
 });
 
+await checks.run('a pasted line break: the field holds one line', async () => {
+    await setText(page, cdp, 'a', '1\n2', { paste: true });
+    const held = await page.evaluate(() => document.getElementById('a').value);
+    console.log(`     "1\\n2" pasted holds ${show(held)}`);
+    checks.check('no line break in a', !/[\r\n]/.test(held), held);
+});
+
 let rowCount = 0;
 await checks.run('rows: the same outcome as the desktop programs, character for character', async () => {
     rowCount = await checkRows(page, cdp, [...rows, ...drawnRows(60)]);
@@ -651,7 +658,10 @@ await checks.run('a long run to its end: the progress moves, then the result', a
             done: window.zolkSeen.ended > count,
             percent: document.getElementById('progress').open ? document.getElementById('progressPercent').textContent : null,
         }), before);
-        if (now.percent) percents.add(now.percent);
+        if (now.percent) {
+            if (percents.size === 0) await shot(page, 'web-progress-moving');
+            percents.add(now.percent);
+        }
         if (now.done) break;
         await new Promise((resolve) => setTimeout(resolve, 50));
     }

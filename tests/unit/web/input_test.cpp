@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -28,17 +29,26 @@ const char* keyName(form::Key key)
     return "?";
 }
 
+unsigned modifierOf(char letter)
+{
+    switch (letter) {
+    case 'a':
+        return web::ModifierAlt;
+    case 'c':
+        return web::ModifierControl;
+    case 'm':
+        return web::ModifierMeta;
+    case 's':
+        return web::ModifierShift;
+    default:
+        return 0;
+    }
+}
+
 unsigned modifiersOf(const std::string& letters)
 {
-    unsigned modifiers = 0;
-    for (const char c : letters) {
-        modifiers |= c == 'a' ? web::ModifierAlt
-            : c == 'c'        ? web::ModifierControl
-            : c == 'm'        ? web::ModifierMeta
-            : c == 's'        ? web::ModifierShift
-                              : 0U;
-    }
-    return modifiers;
+    return std::accumulate(letters.begin(), letters.end(), 0U,
+                           [](unsigned sum, char letter) { return sum | modifierOf(letter); });
 }
 
 } // namespace
