@@ -1,8 +1,8 @@
 #include "applicationsetup.h"
 
 #include "fixedsizeguard.h"
-#include "texts.h"
 #include "qtext.h"
+#include "texts.h"
 #include "zolk_product.h"
 
 #include <QApplication>

@@ -34,13 +34,8 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent)
         edit->setMaxLength(std::numeric_limits<int>::max()); // the fields set no limit of their own
         return edit;
     }
-    case form::ControlKind::PushButton: {
-        auto* button = new QPushButton(text, parent);
-        // Neither the default button (Enter) nor the cancel button (Esc).
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
-    }
+    case form::ControlKind::PushButton: // outside a dialog, no default button: the keys' table says what Enter does
+        return new QPushButton(text, parent);
     case form::ControlKind::Label: {
         auto* label = new QLabel(text, parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -240,7 +235,8 @@ bool Form1::filterInput(QObject* watched, QEvent* event)
 void Form1::postRunDone()
 {
     // Posted to this window: if the window goes first, the notice goes with it.
-    QMetaObject::invokeMethod(this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
 }
 
 void Form1::scheduleTick(std::chrono::milliseconds delay)

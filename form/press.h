@@ -4,12 +4,12 @@
 // and where the focus goes afterwards. The window draws what it is told
 // through PressView, and forwards its events to Press.
 //
-// A view may call Press back from inside any PressView call but postRunDone(),
-// which comes on the run's thread: a modal message
-// box, for one, ends inside showMessage() with messageClosed(). Press has
-// finished changing its own state before each call it makes into the view,
-// and looks at it again after the call returns, so a nested call sees a
-// consistent press and leaves one.
+// A view may call Press back from inside any PressView call but
+// postRunDone(), which comes on the run's thread: a modal message box, for
+// one, ends inside showMessage() with messageClosed(). Press has finished
+// changing its own state before each call it makes into the view, and looks
+// at it again after the call returns, so a nested call sees a consistent
+// press and leaves one.
 #pragma once
 
 #include "findrun.h"
@@ -48,14 +48,13 @@ public:
     // replaces the one before.
     virtual void scheduleTick(std::chrono::milliseconds delay) = 0;
     virtual void cancelTick() = 0;
-    // While busy the window shows a busy cursor and takes no input but Esc,
-    // which it forwards as Press::cancel(), and a close.
+    // While busy the window shows a busy cursor, and its input goes as
+    // keyAction() says: none but Esc, which cancels, and a close.
     virtual void setBusy(bool busy) = 0;
     // The progress window, with text::kProgressTitle, text::kProgressLine, a
     // bar named text::kProgressBarName and a button text::kCancelCaption that
-    // forwards to
-    // Press::cancel(), as do Esc and its close button; placed with
-    // progressWindowPlace(). It goes with hideProgress().
+    // forwards to Press::cancel(), as do Esc and its close button; placed
+    // with progressWindowPlace(). It goes with hideProgress().
     virtual void showProgress() = 0;
     virtual void setProgress(const ProgressState& state) = 0;
     virtual void hideProgress() = 0;

@@ -60,7 +60,7 @@ EM_JS(int, jsNeededWidth, (const char* name, int nameLength), {
 EM_JS(int, jsNeededHeight, (const char* name, int nameLength), {
     return Module.view.neededHeight(Module.textAt(name, nameLength));
 });
-EM_JS(void, jsPlaceProgress, (int left, int top, int width), { Module.view.placeProgress(left, top, width); });
+EM_JS(void, jsPlaceProgressWindow, (int left, int top, int width), { Module.view.placeProgressWindow(left, top, width); });
 EM_JS(void, jsStartRun, (const char* textA, int textALength, const char* textB, int textBLength), {
     Module.view.startRun(HEAPU8.slice(textA, textA + textALength), HEAPU8.slice(textB, textB + textBLength));
 });
@@ -275,7 +275,7 @@ EMSCRIPTEN_KEEPALIVE void zolk_run_failed()
 
 // Places the controls on the grid, scaled so that each shows its content
 // whole, as the page measures it.
-EMSCRIPTEN_KEEPALIVE void zolk_lay_out()
+EMSCRIPTEN_KEEPALIVE void zolk_place_controls()
 {
     std::array<form::PixelSize, form::ControlCount> sizes {};
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
@@ -292,7 +292,7 @@ EMSCRIPTEN_KEEPALIVE void zolk_lay_out()
 }
 
 // Places the progress window by Form1 in the page's viewport, in CSS pixels.
-EMSCRIPTEN_KEEPALIVE void zolk_place_progress(int viewportWidth, int viewportHeight, int formLeft, int formTop,
+EMSCRIPTEN_KEEPALIVE void zolk_place_progress_window(int viewportWidth, int viewportHeight, int formLeft, int formTop,
                                               int formWidth, int formHeight, int titleWidth, int lineWidth,
                                               int dialogHeight)
 {
@@ -301,7 +301,7 @@ EMSCRIPTEN_KEEPALIVE void zolk_place_progress(int viewportWidth, int viewportHei
     const form::PixelRect place = form::progressWindowPlace({ 0, 0, viewportWidth, viewportHeight },
                                                             { formLeft, formTop, formWidth, formHeight }, formTop,
                                                             { width, dialogHeight }, form::kDesignDpi);
-    jsPlaceProgress(place.left, place.top, width);
+    jsPlaceProgressWindow(place.left, place.top, width);
 }
 
 // --- the worker's side ---

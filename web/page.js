@@ -45,7 +45,7 @@
             progressBar.removeAttribute('value');
             progressPercent.textContent = '';
             progress.showModal();
-            placeProgress();
+            placeProgressWindow();
         },
         setProgress(steps, maxSteps, percent) {
             if (steps < 0) {
@@ -102,7 +102,7 @@
             control.style.width = `${width}px`;
             control.style.height = `${height}px`;
         },
-        placeProgress(left, top, width) {
+        placeProgressWindow(left, top, width) {
             progress.style.left = `${left}px`;
             progress.style.top = `${top}px`;
             progress.style.width = `${width}px`;
@@ -189,12 +189,12 @@
         ];
     }
 
-    function layOut() {
-        engine._zolk_lay_out();
+    function placeControls() {
+        engine._zolk_place_controls();
         form1.classList.remove('laying-out');
     }
 
-    function placeProgress() {
+    function placeProgressWindow() {
         const formBox = form1.getBoundingClientRect();
         const textWidth = (id) => {
             const element = byId(id);
@@ -203,7 +203,7 @@
             return Math.ceil(range.getBoundingClientRect().width);
         };
         const dialogBox = progress.getBoundingClientRect();
-        engine._zolk_place_progress(
+        engine._zolk_place_progress_window(
             document.documentElement.clientWidth,
             document.documentElement.clientHeight,
             Math.round(formBox.left),
@@ -217,7 +217,7 @@
     }
 
     // --- the user's events ---------------------------------------------------------
-    function press() {
+    function startPress() {
         const textA = fieldA.value;
         const started = engine.withTexts([textA, fieldB.value], (a, aSize, b, bSize) =>
             engine._zolk_press(a, aSize, b, bSize),
@@ -250,7 +250,7 @@
 
     function connect() {
         for (const type of inputEvents) window.addEventListener(type, filterInput, { capture: true, passive: false });
-        trouver.addEventListener('click', press);
+        trouver.addEventListener('click', startPress);
         // The tip tells the result; once the user edits r it no longer does.
         fieldR.addEventListener('input', () => {
             fieldR.title = '';
@@ -294,7 +294,7 @@
         });
         worker = newWorker();
         connect();
-        layOut();
+        placeControls();
         engine._zolk_window_shown();
         if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     }

@@ -77,16 +77,25 @@ form::PixelSize neededSize(HWND control, const form::ControlSpec& spec, UINT dpi
     return {};
 }
 
+// The access key is taken as the character Alt+T types, as the dialog
+// manager takes it: the key itself has gone its native way by then, so that
+// letting Alt go does not open the window's menu.
 form::Key keyOf(const MSG& message)
 {
     const WPARAM key = message.wParam;
-    if (message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) {
-        const bool alt = (message.lParam & (LPARAM { 1 } << 29)) != 0;
-        return key == VK_F4 ? form::Key::CloseWindow : alt && key == 'T' ? form::Key::AccessKey : form::Key::Other;
-    }
-    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) // the characters the keys type
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        return key == VK_RETURN ? form::Key::Enter : key == VK_ESCAPE ? form::Key::Escape : form::Key::Other;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return key == VK_F4 ? form::Key::CloseWindow : form::Key::Other;
+    case WM_SYSCHAR:
+        return (key == 't' || key == 'T') && (message.lParam & (LPARAM { 1 } << 29)) != 0 ? form::Key::AccessKey
+                                                                                          : form::Key::Other;
+    default: // the characters the other keys type
         return form::Key::Other;
-    return key == VK_RETURN ? form::Key::Enter : key == VK_ESCAPE ? form::Key::Escape : form::Key::Other;
+    }
 }
 
 } // namespace
@@ -97,8 +106,8 @@ Form1::Form1(HINSTANCE instance, form::StartRun startRun)
     const std::wstring className = toUtf16(form::kWindowName);
     registerWindowClass<Form1>(instance, className.c_str(), L"IDI_ICON1");
     // The window procedure keeps the handle in m_window from WM_NCCREATE on.
-    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::text::kWindowTitle).c_str(), kStyle,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
+    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::text::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
         throwLastError("CreateWindowExW");
 }
 
@@ -140,8 +149,8 @@ form::UserInput Form1::toUserInput(const MSG& message) const
 {
     if (message.hwnd != m_window && !IsChild(m_window, message.hwnd))
         return {};
-    const auto control = static_cast<form::ControlIndex>(std::ranges::find(m_controls, message.hwnd)
-                                                         - m_controls.begin());
+    const auto control
+        = static_cast<form::ControlIndex>(std::ranges::find(m_controls, message.hwnd) - m_controls.begin());
     if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
         return { form::InputKind::Pointer, form::Key::Other, control };
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST)

@@ -92,8 +92,8 @@ LRESULT ProgressWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void ProgressWindow::createControls(HFONT font)
 {
-    m_label = createChild(m_window, L"STATIC", toUtf16(form::text::kProgressLine).c_str(), SS_LEFT | SS_NOPREFIX, 0,
-                          0, font);
+    m_label = createChild(m_window, L"STATIC", toUtf16(form::text::kProgressLine).c_str(), SS_LEFT | SS_NOPREFIX, 0, 0,
+                          font);
     m_bar = createChild(m_window, PROGRESS_CLASSW, L"", PBS_MARQUEE, 0, 0, font);
     SendMessageW(m_bar, PBM_SETMARQUEE, TRUE, kMarqueeMs);
     m_annotations.setName(m_bar, toUtf16(form::text::kProgressBarName));

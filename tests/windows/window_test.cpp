@@ -5,9 +5,9 @@
 // as the window is real.
 #include "form1.h"
 #include "outcome.h"
-#include "texts.h"
 #include "scriptedrun.h"
 #include "text.h"
+#include "texts.h"
 
 #include <ole2.h>
 // Defines, in this file only, the identifiers oleacc.h declares.

@@ -113,18 +113,55 @@ struct LayoutRow {
 TEST(ProgressWindowLayout, lineBarWithFigureThenButton)
 {
     const LayoutRow rows[] = {
-        { "96 dpi, a standard button", 96, { 100, 16 }, 50, 30, { 60, 20 }, { 11, 11, 150, 16 }, { 11, 34, 113, 15 },
-          { 131, 34, 30, 16 }, { 86, 57, 75, 28 }, { 172, 96 } },
-        { "96 dpi, a wide caption", 96, { 200, 13 }, 20, 30, { 90, 21 }, { 11, 11, 200, 13 }, { 11, 31, 163, 15 },
-          { 181, 32, 30, 13 }, { 121, 53, 90, 23 }, { 222, 87 } },
-        { "144 dpi, rounded up", 144, { 150, 24 }, 40, 45, { 90, 30 }, { 17, 17, 150, 24 }, { 17, 52, 94, 23 },
-          { 122, 52, 45, 24 }, { 54, 87, 113, 42 }, { 184, 146 } },
-        { "192 dpi", 192, { 200, 32 }, 100, 60, { 120, 40 }, { 22, 22, 300, 32 }, { 22, 69, 226, 30 },
-          { 262, 68, 60, 32 }, { 172, 114, 150, 56 }, { 344, 192 } },
+        { "96 dpi, a standard button",
+          96,
+          { 100, 16 },
+          50,
+          30,
+          { 60, 20 },
+          { 11, 11, 150, 16 },
+          { 11, 34, 113, 15 },
+          { 131, 34, 30, 16 },
+          { 86, 57, 75, 28 },
+          { 172, 96 } },
+        { "96 dpi, a wide caption",
+          96,
+          { 200, 13 },
+          20,
+          30,
+          { 90, 21 },
+          { 11, 11, 200, 13 },
+          { 11, 31, 163, 15 },
+          { 181, 32, 30, 13 },
+          { 121, 53, 90, 23 },
+          { 222, 87 } },
+        { "144 dpi, rounded up",
+          144,
+          { 150, 24 },
+          40,
+          45,
+          { 90, 30 },
+          { 17, 17, 150, 24 },
+          { 17, 52, 94, 23 },
+          { 122, 52, 45, 24 },
+          { 54, 87, 113, 42 },
+          { 184, 146 } },
+        { "192 dpi",
+          192,
+          { 200, 32 },
+          100,
+          60,
+          { 120, 40 },
+          { 22, 22, 300, 32 },
+          { 22, 69, 226, 30 },
+          { 262, 68, 60, 32 },
+          { 172, 114, 150, 56 },
+          { 344, 192 } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const ProgressLayout layout = progressWindowLayout(row.line, row.titleWidth, row.figureWidth, row.button, row.dpi);
+        const ProgressLayout layout
+            = progressWindowLayout(row.line, row.titleWidth, row.figureWidth, row.button, row.dpi);
         EXPECT_EQ(boxOf(layout.line), row.lineBox);
         EXPECT_EQ(boxOf(layout.bar), row.bar);
         EXPECT_EQ(boxOf(layout.figure), row.figure);

@@ -97,32 +97,32 @@ std::string play(const PressRow& row, const Reentry& reentry = {})
         }
     };
     playSteps = [&](const char* text) {
-    std::istringstream steps(text);
-    for (std::string step; steps >> step;) {
-        if (step == "press")
-            static_cast<void>(press.start(row.a, row.b));
-        else if (step == "done") {
-            script.done();
-            press.runDone();
-        } else if (step == "delivered")
-            press.runDone();
-        else if (step == "tick")
-            press.tick();
-        else if (step.starts_with("at="))
-            now = t0 + std::chrono::milliseconds(std::stoi(step.substr(3)));
-        else if (step.starts_with("fraction="))
-            script.fraction = std::stod(step.substr(9));
-        else if (step == "cancel")
-            press.cancel();
-        else if (step == "close")
-            press.close();
-        else if (step == "dismiss")
-            press.messageClosed();
-        else if (step == "shown")
-            press.windowShown();
-        else
-            ADD_FAILURE() << row.name << ": no step " << step;
-    }
+        std::istringstream steps(text);
+        for (std::string step; steps >> step;) {
+            if (step == "press")
+                static_cast<void>(press.start(row.a, row.b));
+            else if (step == "done") {
+                script.done();
+                press.runDone();
+            } else if (step == "delivered")
+                press.runDone();
+            else if (step == "tick")
+                press.tick();
+            else if (step.starts_with("at="))
+                now = t0 + std::chrono::milliseconds(std::stoi(step.substr(3)));
+            else if (step.starts_with("fraction="))
+                script.fraction = std::stod(step.substr(9));
+            else if (step == "cancel")
+                press.cancel();
+            else if (step == "close")
+                press.close();
+            else if (step == "dismiss")
+                press.messageClosed();
+            else if (step == "shown")
+                press.windowShown();
+            else
+                ADD_FAILURE() << row.name << ": no step " << step;
+        }
     };
     playSteps(row.steps);
     return join(view.log);
@@ -200,8 +200,7 @@ TEST(Press, takesCallsFromInsideTheViewsCalls)
         { { "a message closed twice", "18", "12abc", "press done dismiss",
             "busy | tick in 500 | posted | no tick | idle | message Incompatibilité de type | focus b" },
           { "message Incompatibilité de type", "dismiss" } },
-        { { "a run ended as the window turns busy", "12", "18", "press",
-            "busy | posted | no tick | idle | r=6" },
+        { { "a run ended as the window turns busy", "12", "18", "press", "busy | posted | no tick | idle | r=6" },
           { "busy", "done" } },
         { { "a cancel as the progress shows", "1", "1000000", "press at=500 tick",
             "busy | tick in 500 | progress shown | posted | no tick | progress hidden | idle" },
@@ -212,7 +211,8 @@ TEST(Press, takesCallsFromInsideTheViewsCalls)
         { { "a new press as the window turns idle", "12", "18", "press done",
             "busy | tick in 500 | posted | no tick | idle | busy | tick in 500 | r=6" },
           { "idle", "press" } },
-        { { "a close as the result shows", "12", "18", "press done", "busy | tick in 500 | posted | no tick | idle | r=6" },
+        { { "a close as the result shows", "12", "18", "press done",
+            "busy | tick in 500 | posted | no tick | idle | r=6" },
           { "r=6", "close" } },
         { { "a second press from inside the first's", "12", "18", "press done",
             "busy | tick in 500 | posted | no tick | idle | r=6" },

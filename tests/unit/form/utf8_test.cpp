@@ -34,11 +34,16 @@ TEST(DecodeUtf8, readsEachCharacterOrOneReplacementAByte)
         { "stray continuation byte", "1\x80", { U'1', kReplacementCharacter } },
         { "cut-off sequence", "\xE2\x82", { kReplacementCharacter, kReplacementCharacter } },
         { "overlong slash", "\xC0\xAF", { kReplacementCharacter, kReplacementCharacter } },
-        { "encoded surrogate", "\xED\xA0\x80",
+        { "encoded surrogate",
+          "\xED\xA0\x80",
           { kReplacementCharacter, kReplacementCharacter, kReplacementCharacter } },
-        { "beyond U+10FFFF", "\xF4\x90\x80\x80",
+        { "beyond U+10FFFF",
+          "\xF4\x90\x80\x80",
           { kReplacementCharacter, kReplacementCharacter, kReplacementCharacter, kReplacementCharacter } },
-        { "a lead byte before ASCII", "\xC3" "a", { kReplacementCharacter, U'a' } },
+        { "a lead byte before ASCII",
+          "\xC3"
+          "a",
+          { kReplacementCharacter, U'a' } },
     };
     for (const auto& row : rows)
         EXPECT_EQ(decodedAll(row.text), row.characters) << row.name;
@@ -53,12 +58,9 @@ struct EncodeRow {
 TEST(AppendUtf8, writesEachLength)
 {
     const EncodeRow rows[] = {
-        { "one byte", U'a', "a" },
-        { "last of one byte", U'\u007F', "\x7F" },
-        { "two bytes", U'é', "é" },
-        { "three bytes", U'€', "€" },
-        { "four bytes", U'😀', "😀" },
-        { "the last scalar value", U'\U0010FFFF', "\xF4\x8F\xBF\xBF" },
+        { "one byte", U'a', "a" },   { "last of one byte", U'\u007F', "\x7F" },
+        { "two bytes", U'é', "é" },  { "three bytes", U'€', "€" },
+        { "four bytes", U'😀', "😀" }, { "the last scalar value", U'\U0010FFFF', "\xF4\x8F\xBF\xBF" },
     };
     for (const auto& row : rows) {
         std::string out = "<";
