@@ -4,28 +4,55 @@
 //   limit/same_side    - a dependent chain of 64-bit subtractions, one a pass
 //   find/same_side     - "1" and "100000000", to the end
 //   find/long_decimal  - "0.1" and "1000000", five million passes
-// Each row runs its loop over and over for at least a fifth of a second, five
+// Each row first runs its loop for a second untimed: V8 starts a module in its
+// baseline compiler and swaps in a function's optimised code only for later
+// calls of it, so each loop is a function of its own. Then it runs the loop
+// over and over for at least a fifth of a second of processor time, five
 // times, and keeps the best rate, as the machine's noise only ever slows one.
+// Rates are per second of the process's processor time, as Google Benchmark's
+// are: on a busy machine, time on the wall would count other programs' turns.
 // Printed as JSON lines: {"name": ..., "passes_per_second": ...}.
 
 #include "findaction.h"
 
-#include <chrono>
+#include <emscripten.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time node's process has taken, in seconds.
+// NOLINTNEXTLINE: EM_JS declares the function and defines its JavaScript body
+EM_JS(double, processorSeconds, (), {
+    const usage = process.cpuUsage();
+    return (usage.user + usage.system) / 1e6;
+});
 
 constexpr std::uint64_t kLongDecimalPasses = 5'000'000;
 constexpr int kRepetitions = 5;
-constexpr std::chrono::milliseconds kLeastTime(200);
+constexpr double kLeastSeconds = 0.2;
+constexpr double kWarmUpSeconds = 1;
+
+// Runs `loop` for at least `least` seconds; returns the passes made and the
+// seconds taken.
+std::pair<std::uint64_t, double> runFor(std::uint64_t (*loop)(), double least)
+{
+    std::uint64_t passes = 0;
+    const double start = processorSeconds();
+    double elapsed = 0;
+    do {
+        passes += loop();
+        elapsed = processorSeconds() - start;
+    } while (elapsed < least);
+    return { passes, elapsed };
+}
 
 // b -= a while b > a, each subtraction waiting for the one before: the empty
 // barriers keep `a` from being folded into an immediate and the loop from
 // being replaced by a division, as in zolk_bench.
-std::uint64_t subtractionChain(std::uint64_t a, std::uint64_t b)
+[[gnu::noinline]] std::uint64_t subtractionChain(std::uint64_t a, std::uint64_t b)
 {
     asm volatile("" : "+r"(a));
     std::uint64_t passes = 0;
@@ -37,33 +64,28 @@ std::uint64_t subtractionChain(std::uint64_t a, std::uint64_t b)
     return passes;
 }
 
-std::uint64_t limitSameSide()
+[[gnu::noinline]] std::uint64_t limitSameSide()
 {
     return subtractionChain(1, 100'000'000);
 }
 
-std::uint64_t findSameSide()
+[[gnu::noinline]] std::uint64_t findSameSide()
 {
     return zolk::runFindAction("1", "100000000").passes;
 }
 
-std::uint64_t findLongDecimal()
+[[gnu::noinline]] std::uint64_t findLongDecimal()
 {
     return zolk::runFindAction("0.1", "1000000", {}, nullptr, kLongDecimalPasses).passes;
 }
 
-template<typename Loop> void report(const char* name, Loop loop)
+void report(const char* name, std::uint64_t (*loop)())
 {
+    runFor(loop, kWarmUpSeconds);
     double best = 0;
     for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-        std::uint64_t passes = 0;
-        const Clock::time_point start = Clock::now();
-        Clock::duration elapsed {};
-        do {
-            passes += loop();
-            elapsed = Clock::now() - start;
-        } while (elapsed < kLeastTime);
-        const double rate = static_cast<double>(passes) / std::chrono::duration<double>(elapsed).count();
+        const auto [passes, elapsed] = runFor(loop, kLeastSeconds);
+        const double rate = static_cast<double>(passes) / elapsed;
         best = rate > best ? rate : best;
     }
     std::printf("{\"name\": \"%s\", \"passes_per_second\": %.6g}\n", name, best);

@@ -10,7 +10,9 @@ set(components
     "winpthreads|mingw-w64-x86-64-dev|POSIX threads over Windows' own, for std::thread"
     "libgcc|gcc-mingw-w64-x86-64-posix|the compiler's support routines, under the GCC Runtime Library Exception"
     "libssp|gcc-mingw-w64-x86-64-posix|the stack protector, under the GCC Runtime Library Exception"
-    "libstdc++|g++-mingw-w64-x86-64-posix|the C++ standard library, under the GCC Runtime Library Exception")
+    "libstdc++|g++-mingw-w64-x86-64-posix|the C++ standard library, under the GCC Runtime Library Exception"
+    "fast_float|libfast-float-dev|the parser of long decimal numbers, compiled in from its headers"
+    "fmt|libfmt-dev|the writer of the 15-digit text form of numbers, compiled in from its headers")
 
 set(ZOLK_NOTICES_FILE ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
 set(text "Third-party notices: ${ZOLK_DISPLAY_NAME} ${PROJECT_VERSION} for Windows\n\n")

@@ -1,3 +1,9 @@
+# emscripten's JavaScript optimiser, which every link runs, needs the node
+# modules Debian installs for its own node (acorn): a node from elsewhere does
+# not look in /usr/share/nodejs. The links run through a launcher that says
+# where, so that a plain `cmake --build` needs nothing from the shell.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # The WebAssembly build's programs that node runs: the unit tests, the sweep,
 # the fuzz corpus replays and the benchmark. Each links zolk::nodeprogram.
 #  - node only, and the module compiled before main starts: emscripten 3.1.6

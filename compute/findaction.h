@@ -3,11 +3,11 @@
 #pragma once
 
 #include "dynamicvalue.h"
+#include "stoptoken.h"
 
 #include <atomic>
 #include <cstdint>
 #include <limits>
-#include "stoptoken.h"
 #include <string>
 #include <string_view>
 
@@ -74,8 +74,7 @@ struct FindValues {
 // are left as it left them: a run stopped by its budget can be looked at
 // value by value, or taken up again by another call. Passes are counted from
 // zero on each call.
-[[nodiscard]] FindOutcome continueFindAction(FindValues& values, StopToken stop = {},
-                                             FindProgress* progress = nullptr,
+[[nodiscard]] FindOutcome continueFindAction(FindValues& values, StopToken stop = {}, FindProgress* progress = nullptr,
                                              std::uint64_t maxPasses = kUnlimitedPasses) noexcept;
 
 // The number of subtractions the loop makes on two positive whole numbers,

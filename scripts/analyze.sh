@@ -21,12 +21,12 @@ for folder in "${folders[@]}"; do
     [[ -d $folder ]] || fail "no folder $folder"
 done
 folder_pattern=$(IFS='|' && echo "${folders[*]}")
-# clang-tidy leaves out what only the mingw cross build compiles, win32/ and
-# tests/windows/, and what only emscripten compiles, the page's engine
-# web/engine.cpp: the host compile database does not hold those files, and
-# without their real flags clang-tidy would only report noise. cppcheck needs
-# no flags and reads them all.
-cross_only='^(win32/|tests/windows/|web/engine\.cpp$)'
+# clang-tidy leaves out what only a cross build compiles: win32/ and
+# tests/windows/ (mingw-w64), bench/wasm_bench.cpp and the page's engine
+# web/engine.cpp (emscripten). The host compile database does not hold those
+# files, and without their real flags clang-tidy would only report noise.
+# cppcheck needs no flags and reads them all.
+cross_only='^(win32/|tests/windows/|bench/wasm_bench\.cpp$|web/engine\.cpp$)'
 
 [[ -s $database ]] || fail "no $database: configure $build_dir first (scripts/build.sh $build_dir)"
 

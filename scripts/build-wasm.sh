@@ -11,7 +11,8 @@ shift || true
 
 command -v emcmake >/dev/null || { echo "build-wasm: no emcmake: install emscripten (scripts/install-deps.sh test)" >&2; exit 1; }
 # emscripten's JavaScript optimiser needs the modules Debian installs for its
-# own node; a node from elsewhere does not look there.
+# own node; a node from elsewhere does not look there. The build's own links
+# say so themselves (cmake/ZolkWasm.cmake); this is for the configure checks.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
 # ctest runs the programs with node itself: the toolchain's default adds

@@ -65,8 +65,7 @@ double made(std::uint8_t kind, std::uint64_t word)
     case 3:
         return bitCast<double>(sign | (word & kFractionMask)); // subnormal or zero
     case 4: // within 2^24 ulps of the largest double
-        return bitCast<double>(
-            sign | (bitCast<std::uint64_t>(std::numeric_limits<double>::max()) - (word & 0xffffff)));
+        return bitCast<double>(sign | (bitCast<std::uint64_t>(std::numeric_limits<double>::max()) - (word & 0xffffff)));
     case 5:
         return sign != 0 ? -0.0 : 0.0;
     default:
