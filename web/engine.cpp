@@ -293,8 +293,8 @@ EMSCRIPTEN_KEEPALIVE void zolk_place_controls()
 
 // Places the progress window by Form1 in the page's viewport, in CSS pixels.
 EMSCRIPTEN_KEEPALIVE void zolk_place_progress_window(int viewportWidth, int viewportHeight, int formLeft, int formTop,
-                                              int formWidth, int formHeight, int titleWidth, int lineWidth,
-                                              int dialogHeight)
+                                                     int formWidth, int formHeight, int titleWidth, int lineWidth,
+                                                     int dialogHeight)
 {
     const int width = form::progressContentWidth(titleWidth, lineWidth);
     // The page is its own work area, and Form1 has no title bar.

@@ -104,8 +104,11 @@ std::string accessKey(std::string_view caption)
     for (std::size_t at = 0; at + 1 < caption.size(); ++at) {
         if (caption[at] != kAccessMark)
             continue;
-        if (caption[at + 1] != kAccessMark)
-            return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1]))));
+        if (caption[at + 1] != kAccessMark) {
+            std::string key;
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1])));
+            return key;
+        }
         ++at;
     }
     return {};
@@ -118,7 +121,7 @@ std::string controlMarkup(const form::ControlSpec& control)
     case form::ControlKind::TextField:
         // Nothing the browser would keep or change on its own: no restored
         // text on reload, no spelling marks, no capitals.
-        return "<input" + id + " type=\"text\"" + attribute("value", control.text)
+        return "<input" + id + R"( type="text")" + attribute("value", control.text)
             + attribute("aria-label", control.accessibleName)
             + " autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"off\">";
     case form::ControlKind::PushButton: {

@@ -78,8 +78,8 @@ struct InputRow {
     const char* name;
     const char* type;
     const char* key;
-    unsigned modifiers;
     const char* control;
+    unsigned modifiers;
     bool inDialog;
     form::InputKind kind;
     form::Key expectedKey;
@@ -87,24 +87,24 @@ struct InputRow {
 };
 
 const InputRow kInputRows[] = {
-    { "Enter in b", "keydown", "Enter", 0, "b", false, form::InputKind::KeyDown, form::Key::Enter, form::ControlB },
-    { "Enter on Trouver", "keydown", "Enter", 0, "Trouver", false, form::InputKind::KeyDown, form::Key::Enter,
+    { "Enter in b", "keydown", "Enter", "b", 0, false, form::InputKind::KeyDown, form::Key::Enter, form::ControlB },
+    { "Enter on Trouver", "keydown", "Enter", "Trouver", 0, false, form::InputKind::KeyDown, form::Key::Enter,
       form::ControlTrouver },
-    { "Alt+T in a", "keydown", "t", web::ModifierAlt, "a", false, form::InputKind::KeyDown, form::Key::AccessKey,
+    { "Alt+T in a", "keydown", "t", "a", web::ModifierAlt, false, form::InputKind::KeyDown, form::Key::AccessKey,
       form::ControlA },
-    { "Esc let go in r", "keyup", "Escape", 0, "r", false, form::InputKind::KeyUp, form::Key::Escape, form::ControlR },
-    { "a letter, nothing focused", "keydown", "x", 0, "", false, form::InputKind::KeyDown, form::Key::Other,
+    { "Esc let go in r", "keyup", "Escape", "r", 0, false, form::InputKind::KeyUp, form::Key::Escape, form::ControlR },
+    { "a letter, nothing focused", "keydown", "x", "", 0, false, form::InputKind::KeyDown, form::Key::Other,
       form::ControlCount },
-    { "a click on Trouver", "click", "", 0, "Trouver", false, form::InputKind::Pointer, form::Key::Other,
+    { "a click on Trouver", "click", "", "Trouver", 0, false, form::InputKind::Pointer, form::Key::Other,
       form::ControlTrouver },
-    { "a paste into a", "paste", "", 0, "a", false, form::InputKind::Pointer, form::Key::Other, form::ControlA },
-    { "the wheel over the page", "wheel", "", 0, "", false, form::InputKind::Pointer, form::Key::Other,
+    { "a paste into a", "paste", "", "a", 0, false, form::InputKind::Pointer, form::Key::Other, form::ControlA },
+    { "the wheel over the page", "wheel", "", "", 0, false, form::InputKind::Pointer, form::Key::Other,
       form::ControlCount },
-    { "Esc in a dialog", "keydown", "Escape", 0, "", true, form::InputKind::Other, form::Key::Other,
+    { "Esc in a dialog", "keydown", "Escape", "", 0, true, form::InputKind::Other, form::Key::Other,
       form::ControlCount },
-    { "a click in a dialog", "mousedown", "", 0, "", true, form::InputKind::Other, form::Key::Other,
+    { "a click in a dialog", "mousedown", "", "", 0, true, form::InputKind::Other, form::Key::Other,
       form::ControlCount },
-    { "a focus change", "focus", "", 0, "a", false, form::InputKind::Other, form::Key::Other, form::ControlA },
+    { "a focus change", "focus", "", "a", 0, false, form::InputKind::Other, form::Key::Other, form::ControlA },
 };
 
 TEST(Input, toUserInput)
