@@ -80,6 +80,9 @@ TEST(PageMarkup, filledTemplate)
 
 TEST(PageMarkup, filledTemplateRefusesWhatItDoesNotKnow)
 {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "a throw aborts the WebAssembly build; the page's files are written on the host";
+#endif
     for (const char* text : { "@UNKNOWN@", "a @TITLE", "@title@" }) {
         SCOPED_TRACE(text);
         EXPECT_THROW(static_cast<void>(web::filledTemplate(text)), std::runtime_error);
