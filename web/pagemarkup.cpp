@@ -14,7 +14,7 @@ constexpr char kAccessMark = '&';
 
 std::string attribute(std::string_view name, std::string_view value)
 {
-    return " " + std::string(name) + "=\"" + htmlEscaped(value) + "\"";
+    return " " + std::string(name) + R"(=")" + htmlEscaped(value) + '"';
 }
 
 // What the page's template may name, and what it gets.
@@ -123,10 +123,10 @@ std::string controlMarkup(const form::ControlSpec& control)
         // text on reload, no spelling marks, no capitals.
         return "<input" + id + R"( type="text")" + attribute("value", control.text)
             + attribute("aria-label", control.accessibleName)
-            + " autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"off\">";
+            + R"( autocomplete="off" spellcheck="false" autocapitalize="off">)";
     case form::ControlKind::PushButton: {
         const std::string key = accessKey(control.text);
-        return "<button" + id + " type=\"button\"" + (key.empty() ? std::string() : attribute("accesskey", key)) + ">"
+        return "<button" + id + R"( type="button")" + (key.empty() ? std::string() : attribute("accesskey", key)) + ">"
             + captionMarkup(control.text) + "</button>";
     }
     case form::ControlKind::Label:
