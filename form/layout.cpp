@@ -25,8 +25,9 @@ std::array<ControlIndex, ControlCount> tabOrder() noexcept
 std::array<ControlIndex, ControlCount - 1> focusOrder() noexcept
 {
     std::array<ControlIndex, ControlCount - 1> order {};
-    const auto tabs = tabOrder();
-    std::copy_if(tabs.begin(), tabs.end(), order.begin(),
+    // Iterators, not ranges: the WebAssembly toolchain's libc++ has no std::ranges algorithms.
+    const std::array<ControlIndex, ControlCount> all = tabOrder();
+    std::copy_if(all.begin(), all.end(), order.begin(),
                  [](ControlIndex i) { return kControls.at(i).kind != ControlKind::Label; });
     return order;
 }

@@ -28,6 +28,8 @@ inline constexpr std::string_view kLabel1Name = "Le ZOLK est :";
 inline constexpr std::string_view kProgressTitle = kWindowTitle;
 inline constexpr std::string_view kProgressLine = "Calcul en cours…";
 inline constexpr std::string_view kCancelCaption = "Annuler";
+// The button that closes a failure message, where the platform has none of its own.
+inline constexpr std::string_view kOkCaption = "OK";
 inline constexpr std::string_view kProgressBarName = "Progression du calcul";
 inline constexpr std::string_view kPercent = "{}\u00a0%"; // a no-break space before the sign
 

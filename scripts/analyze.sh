@@ -18,7 +18,7 @@ fail() {
 }
 
 # The folders of C++ of ours: one missing means a broken checkout.
-folders=(compute app form resources/makeicon tests bench win32)
+folders=(compute app form resources/makeicon tests bench win32 web)
 for folder in "${folders[@]}"; do
     [[ -d $folder ]] || fail "no folder $folder"
 done
@@ -26,8 +26,9 @@ folder_pattern=$(IFS='|' && echo "${folders[*]}")
 # What only the mingw cross build compiles: clang-tidy reads it with that
 # build's flags. cppcheck needs no flags and reads everything.
 cross_only='^(win32|tests/windows)/'
-# Only the WebAssembly build compiles it, with emscripten's flags: cppcheck alone reads it.
-wasm_only='^bench/wasm_bench\.cpp$'
+# Only the WebAssembly build compiles these, with emscripten's flags: the
+# wasm benchmark and the page's engine. cppcheck alone reads them.
+wasm_only='^(bench/wasm_bench|web/engine)\.cpp$'
 
 # A file the database does not hold would be skipped without a word, so every
 # translation unit must be there before clang-tidy's silence means clean.

@@ -5,15 +5,19 @@
 #                                      every Debian release use (test.sh's
 #                                      release_phases: the desktop, package
 #                                      and Wayland tests)
-#   scripts/install-deps.sh test       that, plus everything the tests use
+#   scripts/install-deps.sh web        build's, plus what building the page
+#                                      needs (emscripten)
+#   scripts/install-deps.sh test       all of that, plus everything the tests
+#                                      use, the page's npm packages among them
+#                                      (tests/web, from its lockfile)
 # It works on Debian 12 and 13 alike: no name here carries a version where
 # Debian has an unversioned one (libclang-rt-dev is the clang runtime of the
 # release's default clang). Any failure of apt fails the script.
 set -euo pipefail
 case ${1:-build} in
-build | release | test) ;;
+build | release | web | test) ;;
 *)
-    echo "usage: scripts/install-deps.sh [build|release|test]" >&2
+    echo "usage: scripts/install-deps.sh [build|release|web|test]" >&2
     exit 2
     ;;
 esac
@@ -33,22 +37,47 @@ release_packages=(
 # The cross build and Wine, the analysers, the fuzzers, the release and the chroots.
 test_packages=(
     icoutils clang libclang-rt-dev clang-tidy clang-format cppcheck
-    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest emscripten
+    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
     debootstrap
     diffoscope-minimal unzip 7zip devscripts osslsigncode openssl gnupg git
 )
 
+# The page: emscripten builds it, python3 serves it, headless Chromium runs its
+# tests with npm's puppeteer-core and axe-core.
+web_packages=(emscripten python3)
+web_test_packages=(chromium)
+# node and npm from Debian, unless the machine has them already: NodeSource's
+# nodejs brings its own npm, which Debian's npm package would conflict with.
+command -v node >/dev/null || web_test_packages+=(nodejs)
+command -v npm >/dev/null || web_test_packages+=(npm)
+
 packages=("${build_packages[@]}")
 case ${1:-build} in
 release) packages+=("${release_packages[@]}") ;;
-test) packages+=("${release_packages[@]}" "${test_packages[@]}") ;;
+web) packages+=("${web_packages[@]}") ;;
+test) packages+=("${release_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
 esac
+
+# The page's npm packages, exactly as tests/web/package-lock.json pins them,
+# once their Debian tools are there.
+npm_packages() {
+    [[ "${1:-build}" == test ]] || return 0
+    local folder
+    folder=$(cd "$(dirname "$0")/../tests/web" && pwd)
+    [[ -f $folder/node_modules/.package-lock.json && ! $folder/package-lock.json -nt $folder/node_modules/.package-lock.json ]] &&
+        return 0
+    echo "Installing the page's npm packages (tests/web)"
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+}
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+    npm_packages "${1:-build}"
+    exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=()
@@ -60,3 +89,4 @@ fi
 # list that could not be fetched fails here instead of leaving an old one.
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq --error-on=any
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+npm_packages "${1:-build}"

@@ -4,6 +4,7 @@
 #   calcul-de-zolk_VERSION_amd64.deb          the Debian package
 #   calcul-de-zolk-VERSION-win64.exe          the Windows installer
 #   calcul-de-zolk-VERSION-win64.zip          the portable Windows program
+#   calcul-de-zolk-VERSION-web.zip            the page, the files to put on any static web host
 #   calcul-de-zolk-VERSION.tar.gz             the sources (git archive)
 #   SHA256SUMS, and SHA256SUMS.asc when ZOLK_SIGN_GPG_KEY names an OpenPGP key
 # The same commit gives the same bytes wherever and whenever it is built:
@@ -69,6 +70,23 @@ else
         --numeric-owner --format=pax --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime |
         gzip -9n >"$tarball"
 fi
+
+echo "== the page"
+"$src/scripts/build-web.sh" build-web
+# Its files in one folder, in name order, each with the sources' time and
+# the same permissions, so that the zip is the same wherever it is made.
+/usr/bin/python3 - "$src/build-web/site" "$dist/$name-$version-web.zip" "$name-$version-web" <<'PYTHON'
+import os, sys, time, zipfile
+site, archive, folder = sys.argv[1:]
+stamp = time.gmtime(max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800))[:6]  # zip times start in 1980
+with zipfile.ZipFile(archive, "w") as out:
+    for name in sorted(os.listdir(site)):
+        entry = zipfile.ZipInfo(f"{folder}/{name}", date_time=stamp)
+        entry.create_system = 3
+        entry.external_attr = 0o100644 << 16
+        with open(os.path.join(site, name), "rb") as file:
+            out.writestr(entry, file.read(), compress_type=zipfile.ZIP_DEFLATED, compresslevel=9)
+PYTHON
 
 (cd "$dist" && sha256sum -- *.deb *.exe *.zip *.tar.gz >SHA256SUMS)
 if [[ -n ${ZOLK_SIGN_GPG_KEY:-} ]]; then

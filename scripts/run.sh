@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and opens the window.
 # Without a display, it runs the window on a virtual one and saves a screenshot.
+#   scripts/run.sh          the desktop program
+#   scripts/run.sh --web    the page, built and served on 127.0.0.1 until Ctrl+C (ZOLK_WEB_PORT, default 8000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[[ $# -eq 0 ]] || { echo "usage: scripts/run.sh   (takes no arguments)" >&2; exit 2; }
+usage() { echo "usage: scripts/run.sh [--web]" >&2; }
+if [[ ${1:-} == --web && $# -eq 1 ]]; then
+    scripts/install-deps.sh web
+    scripts/build-web.sh build-web
+    port=${ZOLK_WEB_PORT:-8000}
+    echo "The page: http://127.0.0.1:$port/   (Ctrl+C ends the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+fi
+[[ $# -eq 0 ]] || { usage; exit 2; }
 scripts/install-deps.sh build
 scripts/build.sh
 

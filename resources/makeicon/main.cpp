@@ -1,13 +1,15 @@
 // Builds the program's icon files from its pixel-art source:
 //   makeicon SOURCE OUTPUT_DIR
 // writes zolk.ico (every image, 4 bits a pixel with an AND mask), icon-N.png
-// for each image, and icon.svg from the largest image.
+// for each image, icon.svg from the largest image, and the largest image
+// enlarged, pixel for pixel, to the sizes an installed web page asks for.
 
 #include "pixelart.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -157,6 +159,10 @@ void writeFile(const std::string& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
+// An installed web page wants icons of at least 144 pixels; 192 and 512 are
+// the sizes browsers look for. Pixel art grows by whole pixels, kept crisp.
+constexpr std::array kEnlargedSizes { 192, 512 };
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -182,6 +188,13 @@ int main(int argc, char* argv[])
         const auto largest = std::ranges::max_element(
             art.images, [](const PixelImage& x, const PixelImage& y) { return x.size < y.size; });
         writeFile(outputDir + "/icon.svg", svgFile(*largest, art));
+        for (const int size : kEnlargedSizes) {
+            const std::string path = outputDir + "/icon-" + std::to_string(size) + ".png";
+            if (!qimage(*largest, art)
+                     .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                     .save(QString::fromStdString(path), "PNG"))
+                throw std::runtime_error("cannot write " + path);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "makeicon: %s\n", error.what());
         return 1;

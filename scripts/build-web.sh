@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the page into build-web/site/ (or BUILD_DIR/site/): the files to put
+# on any static web host, as they are, with no special headers.
+#   scripts/build-web.sh [--with-tests] [BUILD_DIR]
+# --with-tests also builds, in the same WebAssembly build, the unit tables, the
+# sweep and the fuzz corpus replays (ctest --test-dir BUILD_DIR/wasm -L unit).
+# The engine (zolk.js, zolk.wasm) is the form library and the computation
+# built with Debian's emscripten, in BUILD_DIR/wasm/. The host build build/
+# (preset default, the one the build phase makes) writes the page's files that
+# carry the form's texts, and builds zolk_weboutcomes, which the page's tests
+# compare the page with. The icons are those kept in resources/icons/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tests=OFF
+if [[ ${1:-} == --with-tests ]]; then
+    tests=ON
+    shift
+fi
+build_dir=${1:-build-web}
+jobs=$(scripts/jobs.sh)
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target zolk_pagefiles zolk_weboutcomes -j "$jobs"
+
+scripts/build-wasm.sh "$build_dir/wasm" -DZOLK_BUILD_TESTS=$tests -DZOLK_BUILD_BENCH=OFF
+
+site=$build_dir/site
+rm -rf "$site"
+mkdir -p "$site"
+build/web/zolk_pagefiles web "$site"
+cp web/page.css web/page.js web/worker.js "$build_dir/wasm/web/zolk.js" "$build_dir/wasm/web/zolk.wasm" "$site/"
+for icon in icon-16.png icon-32.png icon-192.png icon-512.png; do
+    cp "resources/icons/$icon" "$site/"
+done
+
+# The service worker keeps every file of the site, under a name that changes
+# whenever one of them does.
+/usr/bin/python3 - "$site" web/sw.js.in <<'PYTHON'
+import hashlib, json, os, sys
+site, template = sys.argv[1], sys.argv[2]
+names = sorted(os.listdir(site))
+digest = hashlib.sha256()
+for name in names:
+    digest.update(name.encode() + b"\0")
+    with open(os.path.join(site, name), "rb") as file:
+        digest.update(file.read())
+files = ["./"] + [name for name in names if name != "index.html"]
+text = open(template, encoding="utf-8").read()
+text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as out:
+    out.write(text)
+PYTHON
+chmod 755 "$site"
+chmod 644 "$site"/*
+echo "build-web: $(find "$site" -type f | wc -l) files in $site/"

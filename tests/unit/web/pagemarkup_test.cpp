@@ -1,0 +1,90 @@
+#include "headerexamples.h"
+#include "pagemarkup.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using namespace zolk;
+using zolk::testsupport::headerExamples;
+
+namespace {
+
+template<typename Function> void checkExamples(const char* name, Function function)
+{
+    const auto examples = headerExamples("pagemarkup.h", name);
+    ASSERT_GE(examples.size(), 3U) << name;
+    for (const auto& [input, expected] : examples)
+        EXPECT_EQ(function(input), expected) << name << ": " << input;
+}
+
+} // namespace
+
+TEST(PageMarkup, headerExamples)
+{
+    checkExamples("htmlEscaped", web::htmlEscaped);
+    checkExamples("jsonEscaped", web::jsonEscaped);
+    checkExamples("captionMarkup", web::captionMarkup);
+    checkExamples("accessKey", web::accessKey);
+}
+
+TEST(PageMarkup, controlsComeInTabOrderWithTheirTextsAndNames)
+{
+    const std::string markup = web::controlsMarkup();
+    std::size_t previous = 0;
+    for (const form::ControlIndex index : form::tabOrder()) {
+        const form::ControlSpec& control = form::kControls.at(index);
+        SCOPED_TRACE(std::string(control.name));
+        const std::size_t at = markup.find("id=\"" + std::string(control.name) + "\"");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GE(at, previous);
+        previous = at;
+        const std::size_t end = markup.find('\n', at);
+        const std::string element = markup.substr(at, end - at);
+        if (control.kind == form::ControlKind::TextField) {
+            EXPECT_NE(element.find("value=\"" + web::htmlEscaped(control.text) + "\""), std::string::npos) << element;
+            EXPECT_NE(element.find("aria-label=\"" + web::htmlEscaped(control.accessibleName) + "\""),
+                      std::string::npos)
+                << element;
+        } else if (control.kind == form::ControlKind::PushButton) {
+            EXPECT_NE(element.find(web::captionMarkup(control.text)), std::string::npos) << element;
+            EXPECT_NE(element.find("accesskey=\"" + web::accessKey(control.text) + "\""), std::string::npos) << element;
+        } else {
+            EXPECT_NE(element.find(">" + web::htmlEscaped(control.text) + "<"), std::string::npos) << element;
+        }
+    }
+}
+
+struct TemplateRow {
+    const char* name;
+    const char* text;
+    const char* filledStart; // what the filled text starts with
+};
+
+const TemplateRow kTemplateRows[] = {
+    { "no name", "<p>rien</p>", "<p>rien</p>" },
+    { "the title", "<title>@TITLE@</title>", "<title>Calcul de ZOLK</title>" },
+    { "the window", "<div id=\"@FORM1@\">", "<div id=\"Form1\">" },
+    { "the controls", "@CONTROLS@", "<input id=\"a\"" },
+    { "the cancel button", "<b>@CANCEL@</b>", "<b>Annuler</b>" },
+};
+
+TEST(PageMarkup, filledTemplate)
+{
+    for (const TemplateRow& row : kTemplateRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(web::filledTemplate(row.text).starts_with(row.filledStart)) << web::filledTemplate(row.text);
+    }
+}
+
+TEST(PageMarkup, filledTemplateRefusesWhatItDoesNotKnow)
+{
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "a throw aborts the WebAssembly build; the page's files are written on the host";
+#endif
+    for (const char* text : { "@UNKNOWN@", "a @TITLE", "@title@" }) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(static_cast<void>(web::filledTemplate(text)), std::runtime_error);
+    }
+}
