@@ -252,7 +252,9 @@ public:
             ++mantissa; // 2^53 at most, still exact
         const double result = std::ldexp(static_cast<double>(mantissa), dropped);
         overflow = m_overflow || std::isinf(result);
-        return overflow ? kInfinity : result;
+        if (overflow)
+            return kInfinity;
+        return result;
     }
 
 private:
@@ -402,7 +404,8 @@ struct Scaled {
     // Rounded to an integer, ties to even, as printf rounds the exact value.
     [[nodiscard]] std::uint64_t rounded() const noexcept
     {
-        const bool up = restAgainstHalf > 0 || (restAgainstHalf == 0 && (whole & 1U) != 0);
+        const bool up = restAgainstHalf == std::strong_ordering::greater
+            || (restAgainstHalf == std::strong_ordering::equal && (whole & 1U) != 0);
         return static_cast<std::uint64_t>(whole) + (up ? 1U : 0U);
     }
 };
@@ -519,6 +522,9 @@ ReadAndConvert readAndConvert(std::string_view text) noexcept
     return { reading, convertStrict(text) };
 }
 
+// fmt throws only for a format string it cannot parse, and this one is
+// checked when compiled.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 NumberText formatNumber(double value) noexcept
 {
     NumberText text;

@@ -147,7 +147,7 @@ inline constexpr double kPlainDigitsLimit = 1e15;
 //   0.00001               -> "1E-05"
 //   0.19999999999999998   -> "0.2"
 //   1e300                 -> "1E+300"
-[[nodiscard]] NumberText formatNumber(double value) noexcept;
+[[nodiscard]] NumberText formatNumber(double value) noexcept; // NOLINT(bugprone-exception-escape): see its definition
 
 // The number that the text form of `value` reads back as, computed without
 // the text: readLeadingNumber(formatNumber(value)) for every double, bit for

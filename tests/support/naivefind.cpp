@@ -5,8 +5,8 @@
 #include "bitcast.h"
 
 #include <cstdint>
-#include <ostream>
 #include <cstdio>
+#include <ostream>
 
 namespace zolk::testsupport {
 namespace {

@@ -290,7 +290,7 @@ FindOutcome stoppedFromAnotherThread(const char* a, const char* b, FindProgress&
             std::this_thread::sleep_for(1ms);
         source.requestStop();
     });
-    const FindOutcome outcome = runFindAction(a, b, source.token(), &progress);
+    FindOutcome outcome = runFindAction(a, b, source.token(), &progress);
     finished.requestStop();
     stopper.join();
     return outcome;

@@ -814,7 +814,8 @@ void checkProgressFigure(Program& program, Report& report, const Shots& shots)
         bool showsFigure = false;
         waitFor(
             [&] {
-                HWND line = IsWindow(progress) != FALSE ? FindWindowExW(progress, nullptr, L"Static", nullptr) : nullptr;
+                HWND line
+                    = IsWindow(progress) != FALSE ? FindWindowExW(progress, nullptr, L"Static", nullptr) : nullptr;
                 HWND figure = line != nullptr ? FindWindowExW(progress, line, L"Static", nullptr) : nullptr;
                 const std::wstring text = figure != nullptr ? Program::text(figure) : std::wstring();
                 showsFigure = !text.empty() && text != L"0\u00a0%";

@@ -7,9 +7,9 @@ using namespace zolk::form;
 namespace {
 
 struct KeyRow {
-    const char* name;
+    const char* name = nullptr;
     UserInput input;
-    InputAction action;
+    InputAction action = InputAction::Pass;
 };
 
 constexpr InputKind kDown = InputKind::KeyDown;

@@ -97,16 +97,16 @@ Box boxOf(const PixelRect& rect)
 }
 
 struct LayoutRow {
-    const char* name;
-    int dpi;
+    const char* name = nullptr;
+    int dpi = 0;
     PixelSize line;
-    int titleWidth;
-    int figureWidth;
+    int titleWidth = 0;
+    int figureWidth = 0;
     PixelSize button; // as the button measures its caption
-    Box lineBox;
-    Box bar;
-    Box figure;
-    Box buttonBox;
+    Box lineBox {};
+    Box bar {};
+    Box figure {};
+    Box buttonBox {};
     PixelSize client;
 };
 

@@ -54,16 +54,16 @@ private:
 };
 
 struct PressRow {
-    const char* name;
-    const char* a;
-    const char* b;
+    const char* name = "";
+    const char* a = "";
+    const char* b = "";
     // Space-separated steps: press, done (the run ends and its notice
     // arrives), tick, at=MS (the clock, from the first press), fraction=F,
     // cancel (the run stops and posts its notice), delivered (the notice
     // arrives), close, dismiss (the message), shown (the window's first show).
-    const char* steps;
+    const char* steps = "";
     // What the window was asked, entries joined by " | ".
-    const char* expected;
+    const char* expected = "";
 };
 
 std::string join(const std::vector<std::string>& entries)
