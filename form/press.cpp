@@ -73,6 +73,9 @@ void Press::tick()
             return;
     }
     m_view.setProgress(progressState());
+    // The view may have ended the run from inside setProgress(), which
+    // cppcheck does not see through the virtual call.
+    // cppcheck-suppress knownConditionTrueFalse
     if (m_run)
         m_view.scheduleTick(kProgressTick);
 }

@@ -112,5 +112,6 @@ done
 cppcheck --std=c++20 --library=qt --library=googletest --library=windows \
     --enable=warning,style,performance,portability --inline-suppr --suppress=missingIncludeSystem \
     --suppress=normalCheckLevelMaxBranches \
+    -itests/web/node_modules \
     --error-exitcode=1 --quiet -j "$(scripts/jobs.sh)" "${includes[@]}" "${folders[@]}"
 echo "static analysis clean: $((${#units[@]} + ${#cross_units[@]})) translation units"

@@ -106,8 +106,9 @@ Form1::Form1(HINSTANCE instance, form::StartRun startRun)
     const std::wstring className = toUtf16(form::kWindowName);
     registerWindowClass<Form1>(instance, className.c_str(), L"IDI_ICON1");
     // The window procedure keeps the handle in m_window from WM_NCCREATE on.
-    if (!CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::text::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this))
+    if (CreateWindowExW(kExStyle, className.c_str(), toUtf16(form::text::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this)
+        == nullptr)
         throwLastError("CreateWindowExW");
 }
 
@@ -147,7 +148,7 @@ bool Form1::filterInput(MSG& message)
 // those of other windows are no input to the window.
 form::UserInput Form1::toUserInput(const MSG& message) const
 {
-    if (message.hwnd != m_window && !IsChild(m_window, message.hwnd))
+    if (message.hwnd != m_window && IsChild(m_window, message.hwnd) == FALSE)
         return {};
     const auto control
         = static_cast<form::ControlIndex>(std::ranges::find(m_controls, message.hwnd) - m_controls.begin());
@@ -295,7 +296,7 @@ void Form1::onActivate(bool active)
 {
     if (!active) {
         HWND focus = GetFocus();
-        if (IsChild(m_window, focus))
+        if (IsChild(m_window, focus) != FALSE)
             m_lastFocus = focus;
         return;
     }
@@ -353,7 +354,7 @@ void Form1::setBusy(bool busy)
     POINT at {};
     GetCursorPos(&at);
     HWND under = WindowFromPoint(at);
-    if (under != m_window && !IsChild(m_window, under))
+    if (under != m_window && IsChild(m_window, under) == FALSE)
         return;
     const LPARAM point = MAKELPARAM(at.x, at.y);
     auto hit = static_cast<SHORT>(SendMessageW(under, WM_NCHITTEST, 0, point));

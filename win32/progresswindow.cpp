@@ -31,8 +31,9 @@ ProgressWindow::ProgressWindow(HWND owner, HFONT font, Annotations& annotations,
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     registerWindowClass<ProgressWindow>(instance, kClassName);
     // The window procedure keeps the handle in m_window from WM_NCCREATE on.
-    if (!CreateWindowExW(kExStyle, kClassName, toUtf16(form::text::kProgressTitle).c_str(), kStyle, 0, 0, 0, 0, owner,
-                         nullptr, instance, this))
+    if (CreateWindowExW(kExStyle, kClassName, toUtf16(form::text::kProgressTitle).c_str(), kStyle, 0, 0, 0, 0, owner,
+                        nullptr, instance, this)
+        == nullptr)
         throwLastError("CreateWindowExW");
     createControls(font);
     placeControls(owner);
@@ -51,7 +52,7 @@ ProgressWindow::~ProgressWindow()
 
 bool ProgressWindow::preTranslate(MSG& message)
 {
-    return m_window && IsDialogMessageW(m_window, &message) != FALSE;
+    return m_window != nullptr && IsDialogMessageW(m_window, &message) != FALSE;
 }
 
 void ProgressWindow::setProgress(const form::ProgressState& state)

@@ -798,14 +798,14 @@ void checkProgressFigure(Program& program, Report& report, const Shots& shots)
         enter(program, L"1", bText);
         SendMessageW(program.trouver(), BM_CLICK, 0, 0);
         HWND progress = nullptr;
-        const bool shown = waitFor(
+        const bool answered = waitFor(
             [&] {
                 progress = program.topLevel(L"ZolkProgress");
                 return progress != nullptr || Program::text(program.r()) != kBefore;
             },
             60s);
-        tried += toUtf8(bText) + (progress != nullptr ? " (shown); " : shown ? "; " : " (neither shown nor ended)");
-        if (!shown)
+        tried += toUtf8(bText) + (progress != nullptr ? " (shown); " : answered ? "; " : " (neither shown nor ended)");
+        if (!answered)
             break;
         if (progress == nullptr)
             continue;
