@@ -196,21 +196,23 @@ def check(paths):
 
 def self_test():
     """Artefacts made to fail and to pass: the checker must tell them apart."""
+    # The made-to-fail addresses are under .zolk, a top-level domain that is
+    # neither reserved nor delegated: nobody holds it.
     zipped = io.BytesIO()
     with zipfile.ZipFile(zipped, "w") as archive:
         archive.writestr("p/" + THIRD_PARTY_NOTICES, "Report bugs to https://gcc.gnu.org/bugs/")
         archive.writestr("p/LICENSE.txt", "Copyright © 2026 The authors of Calcul de ZOLK")
     bad_zip = io.BytesIO()
     with zipfile.ZipFile(bad_zip, "w") as archive:
-        archive.writestr("p/LICENSE.txt", "Copyright © 2026 Someone <someone@zolk.fr>")
+        archive.writestr("p/LICENSE.txt", "Copyright © 2026 Someone <someone@calcul-de-zolk.zolk>")
     must_fail = [
-        ("a homepage", "a.metainfo.xml", b'<url type="homepage">https://zolk.fr</url>'),
-        ("a contact in a gzip'd manual page", "a.1.gz", gzip.compress(b".SH AUTEURS\nZOLK <zolk@zolk.fr>\n")),
-        ("a UTF-16 address in a program", "a.exe", b"MZ\0\0" + "https://zolk.fr".encode("utf-16-le")),
-        ("a signature's more-information address", "b.exe", b"\x30\x82\x16\x0ehttp://zolk.fr\x00"),
+        ("a homepage", "a.metainfo.xml", b'<url type="homepage">https://calcul-de-zolk.zolk</url>'),
+        ("a contact in a gzip'd manual page", "a.1.gz", gzip.compress(b".SH AUTEURS\nZOLK <zolk@calcul-de-zolk.zolk>\n")),
+        ("a UTF-16 address in a program", "a.exe", b"MZ\0\0" + "https://calcul-de-zolk.zolk".encode("utf-16-le")),
+        ("a signature's more-information address", "b.exe", b"\x30\x82\x16\x0ehttp://calcul-de-zolk.zolk\x00"),
         ("an address in a zip member", "a.zip", bad_zip.getvalue()),
         ("a reverse-DNS id", "a.metainfo.xml", b"<id>fr.zolk.CalculDeZolk</id>"),
-        ("an address with a user name", "c.txt", b"see ftp://user@zolk.fr/pub"),
+        ("an address with a user name", "c.txt", b"see ftp://user@calcul-de-zolk.zolk/pub"),
         ("nothing at all", "empty.txt", b""),
     ]
     must_pass = [
