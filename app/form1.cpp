@@ -219,20 +219,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 bool Form1::filterInput(QObject* watched, QEvent* event)
 {
     const auto control = static_cast<form::ControlIndex>(std::ranges::find(m_controls, watched) - m_controls.begin());
-    switch (form::keyAction(toUserInput(event, control), m_press.isRunning())) {
-    case form::InputAction::Pass:
+    if (!m_press.filterInput(toUserInput(event, control)))
         return false;
-    case form::InputAction::PressTrouver:
-        m_trouver->animateClick();
-        break;
-    case form::InputAction::Cancel:
-        m_press.cancel();
-        break;
-    case form::InputAction::Swallow:
-        break;
-    }
     event->accept();
     return true;
+}
+
+void Form1::pressTrouver()
+{
+    m_trouver->animateClick();
 }
 
 void Form1::postRunDone()

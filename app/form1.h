@@ -43,7 +43,7 @@ private:
     void placeOnScreen();
     void placeProgressWindow();
     void startPress();
-    // The keys' table on the window's input; true when the input goes no further.
+    // The window's input through the press; true when it goes no further.
     bool filterInput(QObject* watched, QEvent* event);
 
     // What the press asks of the window.
@@ -51,6 +51,7 @@ private:
     void scheduleTick(std::chrono::milliseconds delay) override;
     void cancelTick() override;
     void setBusy(bool busy) override;
+    void pressTrouver() override;
     void showProgress() override;
     void setProgress(const zolk::form::ProgressState& state) override;
     void hideProgress() override;

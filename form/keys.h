@@ -1,6 +1,7 @@
 // What the user's keys and clicks do to the window, the same in every view:
-// each view names its native input in the terms below and does what
-// keyAction() answers. No toolkit, no platform.
+// each view names its native input in the terms below and hands it to
+// Press::filterInput(), which does what keyAction() answers. No toolkit, no
+// platform.
 #pragma once
 
 #include "layout.h"

@@ -38,6 +38,23 @@ bool Press::start(std::string textA, std::string textB)
     return true;
 }
 
+bool Press::filterInput(const UserInput& input)
+{
+    switch (keyAction(input, isRunning())) {
+    case InputAction::Pass:
+        return false;
+    case InputAction::PressTrouver:
+        m_view.pressTrouver();
+        break;
+    case InputAction::Cancel:
+        cancel();
+        break;
+    case InputAction::Swallow:
+        break;
+    }
+    return true;
+}
+
 void Press::cancel() noexcept
 {
     if (m_run)

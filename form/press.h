@@ -13,6 +13,7 @@
 #pragma once
 
 #include "findrun.h"
+#include "keys.h"
 #include "layout.h"
 #include "outcome.h"
 
@@ -49,8 +50,11 @@ public:
     virtual void scheduleTick(std::chrono::milliseconds delay) = 0;
     virtual void cancelTick() = 0;
     // While busy the window shows a busy cursor, and its input goes as
-    // keyAction() says: none but Esc, which cancels, and a close.
+    // Press::filterInput() says: none but Esc, which cancels, and a close.
     virtual void setBusy(bool busy) = 0;
+    // Trouver is pressed from the keyboard, as a click presses it, with the
+    // feedback a click gives; the click then calls Press::start().
+    virtual void pressTrouver() = 0;
     // The progress window, with text::kProgressTitle, text::kProgressLine, a
     // bar named text::kProgressBarName and a button text::kCancelCaption that
     // forwards to Press::cancel(), as do Esc and its close button; placed
@@ -107,6 +111,10 @@ public:
     // shows a's own text for a result (NewResult::isTextOfA) keeps its own
     // copy of a's text from a press that started.
     bool start(std::string textA, std::string textB);
+    // The user's input to the window, before it goes its native way: does
+    // what keyAction() answers, and says whether the input goes no further
+    // (the view then drops it and stops its native default).
+    bool filterInput(const UserInput& input);
     // Annuler, Esc, or the progress window's close button: the run stops and
     // the window stays as it was.
     void cancel() noexcept;

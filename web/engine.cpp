@@ -146,6 +146,7 @@ public:
     void scheduleTick(std::chrono::milliseconds delay) override { jsScheduleTick(static_cast<int>(delay.count())); }
     void cancelTick() override { jsCancelTick(); }
     void setBusy(bool busy) override { jsSetBusy(busy); }
+    void pressTrouver() override { jsPressTrouver(); }
     void showProgress() override { jsShowProgress(); }
     void setProgress(const form::ProgressState& state) override
     {
@@ -216,19 +217,7 @@ EMSCRIPTEN_KEEPALIVE bool zolk_filter_input(const char* type, int typeLength, co
     const form::UserInput input = zolk::web::toUserInput(
         { type, static_cast<std::size_t>(typeLength) }, { key, static_cast<std::size_t>(keyLength) }, modifiers,
         { control, static_cast<std::size_t>(controlLength) }, inDialog);
-    switch (form::keyAction(input, page().press.isRunning())) {
-    case form::InputAction::Pass:
-        return false;
-    case form::InputAction::PressTrouver:
-        jsPressTrouver();
-        break;
-    case form::InputAction::Cancel:
-        page().press.cancel();
-        break;
-    case form::InputAction::Swallow:
-        break;
-    }
-    return true;
+    return page().press.filterInput(input);
 }
 
 EMSCRIPTEN_KEEPALIVE void zolk_cancel()

@@ -129,19 +129,7 @@ bool Form1::filterInput(MSG& message)
 {
     if (m_progressWindow && m_progressWindow->preTranslate(message))
         return true;
-    switch (form::keyAction(toUserInput(message), m_press.isRunning())) {
-    case form::InputAction::Pass:
-        return IsDialogMessageW(m_window, &message) != FALSE;
-    case form::InputAction::PressTrouver:
-        startPress();
-        break;
-    case form::InputAction::Cancel:
-        m_press.cancel();
-        break;
-    case form::InputAction::Swallow:
-        break;
-    }
-    return true;
+    return m_press.filterInput(toUserInput(message)) || IsDialogMessageW(m_window, &message) != FALSE;
 }
 
 // The message in the keys' table's terms. The title bar's messages and
@@ -165,6 +153,11 @@ void Form1::startPress()
     std::wstring textA = windowText(m_controls[form::ControlA]);
     if (m_press.start(toUtf8(textA), toUtf8(windowText(m_controls[form::ControlB]))))
         m_textOfA = std::move(textA);
+}
+
+void Form1::pressTrouver()
+{
+    startPress();
 }
 
 LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -66,6 +66,7 @@ private:
     void scheduleTick(std::chrono::milliseconds delay) override;
     void cancelTick() override;
     void setBusy(bool busy) override;
+    void pressTrouver() override;
     void showProgress() override;
     void setProgress(const form::ProgressState& state) override;
     void hideProgress() override;

@@ -32,8 +32,15 @@ echo "== AppStream"
 # (Debian 13) warns of that, and lets that one warning be lowered for such a
 # component; 0.16 (Debian 12) has no such warning, nor knows its name.
 appstream=(--no-net)
+lintian_options=(-I --pedantic)
 [[ $(appstreamcli --version) =~ version:\ ([0-9]+)\. ]] || { echo "appstreamcli says no version"; exit 1; }
-((BASH_REMATCH[1] >= 1)) && appstream+=(--override=url-homepage-missing=info)
+if ((BASH_REMATCH[1] >= 1)); then
+    appstream+=(--override=url-homepage-missing=info)
+    # lintian runs the same validation, with no way to lower that warning:
+    # its one tag for any finding stands aside, the two runs below having
+    # shown that the missing homepage is the only one.
+    lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
+fi
 appstreamcli validate "${appstream[@]}" "$build_dir/resources/$app_id.metainfo.xml"
 DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
 appstreamcli validate-tree "${appstream[@]}" "$work/root"
@@ -124,6 +131,6 @@ fi
 ((hardened)) || exit 1
 
 echo "== lintian"
-findings=$(lintian -I --pedantic "$deb" 2>&1 | grep -E '^[EWIPX]:' || true)
+findings=$(lintian "${lintian_options[@]}" "$deb" 2>&1 | grep -E '^[EWIPX]:' || true)
 [[ -z $findings ]] || { echo "$findings"; exit 1; }
-echo "package: $(basename "$deb") is lintian-clean (-I --pedantic), its program hardened"
+echo "package: $(basename "$deb") is lintian-clean (${lintian_options[*]}), its program hardened"

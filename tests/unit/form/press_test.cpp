@@ -31,6 +31,7 @@ public:
     void scheduleTick(std::chrono::milliseconds delay) override { write("tick in " + std::to_string(delay.count())); }
     void cancelTick() override { write("no tick"); }
     void setBusy(bool busy) override { write(busy ? "busy" : "idle"); }
+    void pressTrouver() override { write("Trouver pressed"); }
     void showProgress() override { write("progress shown"); }
     void setProgress(const ProgressState& state) override
     {
@@ -228,6 +229,44 @@ TEST(Press, takesCallsFromInsideTheViewsCalls)
     };
     for (const auto& row : rows)
         EXPECT_EQ(play(row.press, row.reentry), row.press.expected) << row.press.name;
+}
+
+struct InputRow {
+    const char* name = "";
+    bool busy = false; // a press runs when the input comes
+    UserInput input;
+    bool goesNoFurther = false; // what filterInput() answers
+    const char* expected = ""; // what the window was asked, entries joined by " | "
+};
+
+TEST(Press, filterInputDoesWhatTheKeysSay)
+{
+    const InputRow rows[] = {
+        { "Enter on Trouver", false, { InputKind::KeyDown, Key::Enter, ControlTrouver }, true, "Trouver pressed" },
+        { "Alt+T in a", false, { InputKind::KeyDown, Key::AccessKey, ControlA }, true, "Trouver pressed" },
+        { "Enter in b", false, { InputKind::KeyDown, Key::Enter, ControlB }, true, "" },
+        { "a letter in a", false, { InputKind::KeyDown, Key::Other, ControlA }, false, "" },
+        { "Esc when idle", false, { InputKind::KeyDown, Key::Escape, ControlA }, false, "" },
+        { "a click when idle", false, { InputKind::Pointer, Key::Other, ControlTrouver }, false, "" },
+        { "Esc while busy", true, { InputKind::KeyDown, Key::Escape, ControlA }, true, "posted" },
+        { "Enter on Trouver while busy", true, { InputKind::KeyDown, Key::Enter, ControlTrouver }, true, "" },
+        { "Alt+T while busy", true, { InputKind::KeyDown, Key::AccessKey, ControlB }, true, "" },
+        { "a click while busy", true, { InputKind::Pointer, Key::Other, ControlTrouver }, true, "" },
+        { "Alt+F4 while busy", true, { InputKind::KeyDown, Key::CloseWindow, ControlCount }, false, "" },
+        { "a repaint while busy", true, { InputKind::Other, Key::Other, ControlCount }, false, "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::RunScript script;
+        RecordingView view;
+        Press press(view, testsupport::ScriptedRun::starter(script));
+        if (row.busy) {
+            ASSERT_TRUE(press.start("1", "1000000"));
+        }
+        view.log.clear();
+        EXPECT_EQ(press.filterInput(row.input), row.goesNoFurther);
+        EXPECT_EQ(join(view.log), row.expected);
+    }
 }
 
 TEST(Press, startSaysWhetherAPressStarted)
