@@ -3,16 +3,18 @@
 # zolk_bench (native) and zolk_wasm_bench (under node) take turns on the rows
 # they share, twice over, and the script prints each rate and the ratio
 # WebAssembly / native. A ratio is printed, never asserted.
-#   scripts/bench-web.sh [NATIVE_BUILD_DIR] [WASM_BUILD_DIR]   (build, build-wasm)
+#   scripts/bench-web.sh   (the presets default, in build/, and wasm, in build-wasm/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-native_dir=${1:-build}
-wasm_dir=${2:-build-wasm}
+[[ $# -eq 0 ]] || { echo "usage: scripts/bench-web.sh" >&2; exit 2; }
+native_dir=build
+wasm_dir=build-wasm
 
-[[ -f $native_dir/build.ninja ]] || scripts/build.sh "$native_dir"
-[[ -f $wasm_dir/build.ninja ]] || scripts/build-wasm.sh "$wasm_dir"
-cmake --build "$native_dir" --target zolk_bench
-cmake --build "$wasm_dir" --target zolk_wasm_bench
+for preset in default wasm; do
+    cmake --preset "$preset" >/dev/null
+done
+cmake --build --preset default --target zolk_bench
+cmake --build --preset wasm --target zolk_wasm_bench
 command -v node >/dev/null || { echo "bench-web: no node" >&2; exit 1; }
 
 rows=(limit/same_side find/same_side find/long_decimal)

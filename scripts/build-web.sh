@@ -1,34 +1,41 @@
 #!/usr/bin/env bash
-# Builds the page into build-web/site/ (or BUILD_DIR/site/): the files to put
-# on any static web host, as they are, with no special headers.
-#   scripts/build-web.sh [--with-tests] [BUILD_DIR]
-# --with-tests also builds, in the same WebAssembly build, the unit tables, the
-# sweep and the fuzz corpus replays (ctest --test-dir BUILD_DIR/wasm -L unit).
+# Builds the page into build-web/site/: the files to put on any static web
+# host, as they are, with no special headers.
+#   scripts/build-web.sh [--with-tests]
 # The engine (zolk.js, zolk.wasm) is the form library and the computation
-# built with Debian's emscripten, in BUILD_DIR/wasm/. The host build build/
-# (preset default, the one the build phase makes) writes the page's files that
-# carry the form's texts, and builds zolk_weboutcomes, which the page's tests
-# compare the page with. The icons are those kept in resources/icons/.
+# built with Debian's emscripten: alone with the preset web (build-web/wasm/);
+# with --with-tests, with the preset wasm (build-wasm/), which also builds the
+# unit tables, the sweep, the fuzz corpus replays and the benchmark for node
+# (ctest --preset wasm). The host build build/ (preset default, the one the
+# build phase makes) writes the page's files that carry the form's texts, and
+# builds zolk_weboutcomes, which the page's tests compare the page with. The
+# icons are those kept in resources/icons/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tests=OFF
-if [[ ${1:-} == --with-tests ]]; then
-    tests=ON
-    shift
-fi
-build_dir=${1:-build-web}
-jobs=$(scripts/jobs.sh)
+preset=web
+engine=build-web/wasm
+case ${1:-} in
+--with-tests)
+    preset=wasm
+    engine=build-wasm
+    ;;
+"") ;;
+*)
+    echo "usage: scripts/build-web.sh [--with-tests]" >&2
+    exit 2
+    ;;
+esac
+command -v em++ >/dev/null || { echo "build-web: no em++: install emscripten (scripts/install-deps.sh web)" >&2; exit 1; }
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target zolk_pagefiles zolk_weboutcomes -j "$jobs"
+cmake --build --preset default --target zolk_pagefiles zolk_weboutcomes -j "$(scripts/jobs.sh)"
+scripts/build.sh "$preset"
 
-scripts/build-wasm.sh "$build_dir/wasm" -DZOLK_BUILD_TESTS=$tests -DZOLK_BUILD_BENCH=OFF
-
-site=$build_dir/site
+site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
 build/web/zolk_pagefiles web "$site"
-cp web/page.css web/page.js web/worker.js "$build_dir/wasm/web/zolk.js" "$build_dir/wasm/web/zolk.wasm" "$site/"
+cp web/page.css web/page.js web/worker.js "$engine/web/zolk.js" "$engine/web/zolk.wasm" "$site/"
 for icon in icon-16.png icon-32.png icon-192.png icon-512.png; do
     cp "resources/icons/$icon" "$site/"
 done

@@ -72,7 +72,7 @@ else
 fi
 
 echo "== the page"
-"$src/scripts/build-web.sh" build-web
+"$src/scripts/build-web.sh"
 # Its files in one folder, in name order, each with the sources' time and
 # the same permissions, so that the zip is the same wherever it is made.
 /usr/bin/python3 - "$src/build-web/site" "$dist/$name-$version-web.zip" "$name-$version-web" <<'PYTHON'

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 usage() { echo "usage: scripts/run.sh [--web]" >&2; }
 if [[ ${1:-} == --web && $# -eq 1 ]]; then
     scripts/install-deps.sh web
-    scripts/build-web.sh build-web
+    scripts/build-web.sh
     port=${ZOLK_WEB_PORT:-8000}
     echo "The page: http://127.0.0.1:$port/   (Ctrl+C ends the server)"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site

@@ -26,7 +26,7 @@ phases=(
     "build|builds build/ (preset default) and runs its unit and gui tests"
     "desktop|runs build/'s desktop and package tests: the program on an X display, read as a screen reader would; its .deb"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
-    "web|builds the page into build-web/site/, runs the unit tables in its WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
+    "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
     "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "analyze|clang-tidy (with the host's and the mingw cross build's flags) and cppcheck over our sources"
@@ -74,9 +74,9 @@ phase_windows() {
 
 # The page (web/), built with emscripten; its screenshots in build-web/artefacts/.
 phase_web() {
-    scripts/build-web.sh --with-tests build-web
-    ctest --test-dir build-web/wasm --output-on-failure -j "$jobs" -L unit
-    tests/web/web_test.sh build-web
+    scripts/build-web.sh --with-tests
+    ctest --preset wasm -j "$jobs"
+    tests/web/web_test.sh
 }
 
 # Always from empty, and with the Unix Makefiles generator: Ninja sees every

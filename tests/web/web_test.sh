@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The page's tests: scripts/build-web.sh's site served on 127.0.0.1 and driven
-# in headless Chromium (page_test.mjs), its screenshots left in
-# BUILD_DIR/artefacts/; the native form library's outcomes, which the page
-# must give character for character, from build/ (preset default).
-#   tests/web/web_test.sh [BUILD_DIR]   (default build-web, as scripts/build-web.sh made it)
+# The page's tests: scripts/build-web.sh's site, build-web/site/, served on
+# 127.0.0.1 and driven in headless Chromium (page_test.mjs), its screenshots
+# left in build-web/artefacts/; the native form library's outcomes, which the
+# page must give character for character, from build/ (preset default).
+#   tests/web/web_test.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build_dir=$(realpath -m "${1:-build-web}")
+[[ $# -eq 0 ]] || { echo "usage: tests/web/web_test.sh" >&2; exit 2; }
+build_dir=$(realpath -m "$here/../../build-web")
 
 fail() {
     echo "web_test: $*" >&2
