@@ -7,4 +7,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 scripts/build-windows.sh
-ctest --preset windows
+ctest --preset windows -j "$(scripts/jobs.sh)"

@@ -14,7 +14,7 @@ run() {
     # Wine processes left behind end before the X session does.
     trap 'wineserver -k 2>/dev/null' EXIT
     if [[ -n $dpi ]]; then
-        trap "wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f >/dev/null 2>&1; wineserver -k 2>/dev/null" EXIT
+        # In the test's own prefix (in_prefix.sh), thrown away afterwards.
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null || return 1
         [[ -n $shots ]] && shots=$shots/dpi$dpi
     fi
