@@ -159,6 +159,18 @@ duration() { # duration SECONDS -> 3m07s
     printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
 }
 
+# The processor time, in seconds, of this script's children that have ended
+# and been waited for, with theirs: the user and system time the kernel
+# keeps for this shell's children (fields 16 and 17 of /proc/PID/stat, after
+# the command's name in parentheses).
+ticks_per_second=$(getconf CLK_TCK)
+children_cpu() {
+    local stat fields
+    stat=$(</proc/$$/stat)
+    read -r -a fields <<<"${stat##*) }"
+    echo $(((fields[13] + fields[14]) / ticks_per_second))
+}
+
 selected=()
 for argument in "$@"; do
     case $argument in
@@ -238,22 +250,25 @@ trap 'echo "interrupted" >&2; stop_beside; exit 130' INT TERM
 passed=0
 failed=0
 summary=()
-report() { # report PHASE STATUS SECONDS_TAKEN
-    local took
+report() { # report PHASE STATUS SECONDS_TAKEN CPU_SECONDS
+    local took cpu verdict
     took=$(duration "$3")
+    cpu=$(duration "$4")
     if [[ $2 -eq 0 ]]; then
         passed=$((passed + 1))
-        summary+=("$(printf '%-12s passed  %s' "$1" "$took")")
+        verdict=passed
     else
         failed=$((failed + 1))
-        summary+=("$(printf '%-12s FAILED  %s' "$1" "$took")")
+        verdict=FAILED
     fi
-    echo "== $1: $([[ $2 -eq 0 ]] && echo passed || echo FAILED) in $took (total $(duration "$SECONDS"))"
+    summary+=("$(printf '%-12s %-6s  %s  (processor %s)' "$1" "$verdict" "$took" "$cpu")")
+    echo "== $1: $verdict in $took, $cpu of processor time (total $(duration "$SECONDS"))"
 }
 for phase in "${selected[@]}"; do
     [[ $phase != "$beside" || -z $beside_pid ]] || continue
     echo "== $phase"
     start=$SECONDS
+    cpu_start=$(children_cpu)
     # In a subshell of its own, not in a condition: there `set -e` still stops
     # the phase at its first failing command.
     set +e
@@ -264,11 +279,12 @@ for phase in "${selected[@]}"; do
     status=$?
     set -e
     [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; stop_beside; exit 130; }
-    report "$phase" "$status" $((SECONDS - start))
+    report "$phase" "$status" $((SECONDS - start)) $(($(children_cpu) - cpu_start))
     [[ $phase != build || -z $beside ]] || start_beside
 done
 if [[ -n $beside_pid ]]; then
     echo "== $beside (beside the phases since build)"
+    cpu_start=$(children_cpu)
     set +e
     wait "$beside_pid"
     status=$?
@@ -278,11 +294,11 @@ if [[ -n $beside_pid ]]; then
     # It ended with its last line of output.
     took=$(($(stat -c %Y "$beside_log") - beside_start))
     rm -f "$beside_log"
-    report "$beside" "$status" "$took"
+    report "$beside" "$status" "$took" $(($(children_cpu) - cpu_start))
 fi
 
 echo
 printf '%s\n' "${summary[@]}"
-echo "total $(duration "$SECONDS")"
+echo "total $(duration "$SECONDS"), $(duration "$(children_cpu)") of processor time"
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
