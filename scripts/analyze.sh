@@ -2,13 +2,21 @@
 # Static analysis of our own sources: clang-tidy with the project's
 # .clang-tidy, then cppcheck. Each fails the script on a finding and on a
 # failure of its own (no compile database, a crash, a traceback).
-#   scripts/analyze.sh [BUILD_DIR [WINDOWS_BUILD_DIR]]
+#   scripts/analyze.sh [--with-tests] [BUILD_DIR [WINDOWS_BUILD_DIR]]
 # BUILD_DIR (default build/) is a configured host build, WINDOWS_BUILD_DIR
 # (default build-windows/) a configured mingw cross build
 # (scripts/build-windows.sh): clang-tidy reads each one's
-# compile_commands.json, the second for win32/ and tests/windows/.
+# compile_commands.json, the second for win32/ (and tests/windows/).
+# clang-tidy reads the program's code and the benchmarks; with --with-tests,
+# the tests too (tests/.clang-tidy), which takes twice as long. cppcheck
+# reads everything either way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+with_tests=false
+if [[ ${1:-} == --with-tests ]]; then
+    with_tests=true
+    shift
+fi
 build_dir=${1:-build}
 windows_dir=${2:-build-windows}
 
@@ -48,6 +56,24 @@ EOF
     [[ -z $missing ]] || fail "not in $database (is every option on?):"$'\n'"$missing"
 }
 
+# once BUILD_DIR: BUILD_DIR/analyze/compile_commands.json, BUILD_DIR's
+# database with each file once. A file that several targets compile with the
+# same flags (a test's shared main, say) has an entry for each, and clang-tidy
+# would read it once for every entry.
+once() {
+    mkdir -p "$1/analyze"
+    /usr/bin/python3 - "$1/compile_commands.json" "$1/analyze/compile_commands.json" <<'EOF'
+import json, os, sys
+entries, seen = [], set()
+for entry in json.load(open(sys.argv[1])):
+    path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    if path not in seen:
+        seen.add(path)
+        entries.append(entry)
+json.dump(entries, open(sys.argv[2], "w"), indent=1)
+EOF
+}
+
 # tidy BUILD_DIR UNITS_NAME [EXTRA_ARG...]: clang-tidy over the units in the
 # array named UNITS_NAME, with the flags BUILD_DIR's database gives them.
 tidy() {
@@ -55,13 +81,14 @@ tidy() {
     local -n tidy_units=$2
     shift 2
     local log=$dir/clang-tidy.log
+    once "$dir"
     findings() { sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E -A3 '(warning|error):'; }
     # Exactly those units, as one anchored pattern.
     local unit_pattern
     unit_pattern="^$PWD/($(printf '%s\n' "${tidy_units[@]}" | sed 's/[.+]/\\&/g' | paste -sd '|'))\$"
     # .clang-tidy turns every finding into an error, so run-clang-tidy's status
     # counts both the findings and its own failures.
-    if ! run-clang-tidy -quiet -p "$dir" -j "$(scripts/jobs.sh)" "${@/#/-extra-arg=}" "$unit_pattern" >"$log" 2>&1; then
+    if ! run-clang-tidy -quiet -p "$dir/analyze" -j "$(scripts/jobs.sh)" "${@/#/-extra-arg=}" "$unit_pattern" >"$log" 2>&1; then
         findings || tail -n 30 "$log"
         fail "clang-tidy failed: the whole output is in $log"
     fi
@@ -73,10 +100,11 @@ tidy() {
 }
 
 listing=$(scripts/cxx-files.sh '*.cpp') || fail "no C++ files listed"
+$with_tests || listing=$(grep -v '^tests/' <<<"$listing")
 mapfile -t units < <(grep -E "^($folder_pattern)/" <<<"$listing" | grep -Ev "$cross_only" | grep -Ev "$wasm_only")
 mapfile -t cross_units < <(grep -E "$cross_only" <<<"$listing")
 [[ ${#units[@]} -gt 0 ]] || fail "no translation units found under ${folders[*]}"
-[[ ${#cross_units[@]} -gt 0 ]] || fail "no translation units found under win32/ and tests/windows/"
+[[ ${#cross_units[@]} -gt 0 ]] || fail "no translation units found under win32/"
 in_database "$build_dir" "${units[@]}"
 in_database "$windows_dir" "${cross_units[@]}"
 

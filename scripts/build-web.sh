@@ -6,18 +6,26 @@
 # built with Debian's emscripten: alone with the preset web (build-web/wasm/);
 # with --with-tests, with the preset wasm (build-wasm/), which also builds the
 # unit tables, the sweep, the fuzz corpus replays and the benchmark for node
-# (ctest --preset wasm). The host build build/ (preset default, the one the
-# build phase makes) writes the page's files that carry the form's texts, and
-# builds zolk_weboutcomes, which the page's tests compare the page with. The
-# icons are those kept in resources/icons/.
+# (ctest --preset wasm). A host build writes the page's files that carry the
+# form's texts (zolk_pagefiles): the release's, build-release/ (preset
+# release, which release.sh has built by then); with --with-tests, build/
+# (preset default, the one the build phase makes), which also builds
+# zolk_weboutcomes, the native outcomes the page's tests compare the page
+# with. The icons are those kept in resources/icons/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=web
 engine=build-web/wasm
+host=release
+host_dir=build-release
+host_targets=(zolk_pagefiles)
 case ${1:-} in
 --with-tests)
     preset=wasm
     engine=build-wasm
+    host=default
+    host_dir=build
+    host_targets=(zolk_pagefiles zolk_weboutcomes)
     ;;
 "") ;;
 *)
@@ -27,14 +35,14 @@ case ${1:-} in
 esac
 command -v em++ >/dev/null || { echo "build-web: no em++: install emscripten (scripts/install-deps.sh web)" >&2; exit 1; }
 
-cmake --preset default >/dev/null
-cmake --build --preset default --target zolk_pagefiles zolk_weboutcomes -j "$(scripts/jobs.sh)"
+cmake --preset "$host" >/dev/null
+cmake --build --preset "$host" --target "${host_targets[@]}" -j "$(scripts/jobs.sh)"
 scripts/build.sh "$preset"
 
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-build/web/zolk_pagefiles web "$site"
+"$host_dir/web/zolk_pagefiles" web "$site"
 cp web/page.css web/page.js web/worker.js "$engine/web/zolk.js" "$engine/web/zolk.wasm" "$site/"
 for icon in icon-16.png icon-32.png icon-192.png icon-512.png; do
     cp "resources/icons/$icon" "$site/"

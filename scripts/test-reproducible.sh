@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release of the last commit twice, in two clones at two paths of
-# different lengths, with different umasks and time zones, one after the
-# other, and checks that both give byte-identical artefacts and SHA256SUMS.
+# different lengths, with different umasks and time zones, side by side (each
+# fills the other's waits on one core: packing, linking, configuring), and
+# checks that both give byte-identical artefacts and SHA256SUMS.
 # On a difference, diffoscope shows what differs.
 #   scripts/test-reproducible.sh [WORK_DIR]   (default build-reproducible/; both clones go there)
 # Uncommitted changes are not in the clones: commit before testing them. In
@@ -34,16 +35,33 @@ done
 
 # release CLONE UMASK TZ
 release() {
-    echo "== release in $1, umask $2, TZ=$3"
-    (cd "$1" && umask "$2" && TZ=$3 scripts/release.sh >"$1.log" 2>&1) || {
-        tail -n 40 "$1.log"
-        echo "reproducible: the release in $1 failed; its whole output is in $1.log" >&2
-        return 1
-    }
-    tail -n 1 "$1.log"
+    (cd "$1" && umask "$2" && TZ=$3 scripts/release.sh >"$1.log" 2>&1)
 }
-release "$first" 022 UTC
-release "$second" 077 Pacific/Chatham
+# reported CLONE STATUS: its last line, or on a failure its last forty
+reported() {
+    if [[ $2 -eq 0 ]]; then
+        echo "$1: $(tail -n 1 "$1.log")"
+        return 0
+    fi
+    tail -n 40 "$1.log"
+    echo "reproducible: the release in $1 failed; its whole output is in $1.log" >&2
+    return 1
+}
+echo "== release in $first, umask 022, TZ=UTC"
+echo "== release in $second, umask 077, TZ=Pacific/Chatham"
+# Neither outlives the script, however it ends.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+release "$first" 022 UTC &
+first_pid=$!
+release "$second" 077 Pacific/Chatham &
+second_pid=$!
+first_status=0 second_status=0
+wait "$first_pid" || first_status=$?
+wait "$second_pid" || second_status=$?
+both=0
+reported "$first" "$first_status" || both=1
+reported "$second" "$second_status" || both=1
+[[ $both -eq 0 ]] || exit 1
 
 mapfile -t artefacts < <(cd "$first/dist" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 # A check of nothing is no check: the four artefacts and their sums must be there.

@@ -21,6 +21,9 @@ release_phases=(deps build desktop wayland)
 # Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
 # in the place it runs when every phase does; and its name in release_phases
 # when what it checks can differ from one Debian release to the next.
+# The order: right after build, while debian13 runs beside them, the phases
+# that leave a core idle (windows waited on, a browser, Wine, packing one
+# file at a time); then those that keep both cores busy.
 phases=(
     "deps|installs the Debian packages the phases run need, those missing"
     "build|builds build/ (preset default) and runs its unit and gui tests"
@@ -28,11 +31,11 @@ phases=(
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
+    "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
     "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "analyze|clang-tidy (with the host's and the mingw cross build's flags) and cppcheck over our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
-    "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
     "debian13|in a fresh Debian 13 chroot: the package built here installed and started, then ${release_phases[*]}"
 )
 # A tier: a name for phases run together.
@@ -159,17 +162,20 @@ duration() { # duration SECONDS -> 3m07s
     printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
 }
 
-# The processor time, in seconds, of this script's children that have ended
-# and been waited for, with theirs: the user and system time the kernel
-# keeps for this shell's children (fields 16 and 17 of /proc/PID/stat, after
-# the command's name in parentheses).
+# The processor time, in seconds, of process PID with that of every process
+# it has waited for: user and system time, its own and its children's
+# (fields 14 to 17 of /proc/PID/stat, after the command's name in parentheses).
 ticks_per_second=$(getconf CLK_TCK)
-children_cpu() {
+cpu_of() {
     local stat fields
-    stat=$(</proc/$$/stat)
+    stat=$(</proc/"$1"/stat)
     read -r -a fields <<<"${stat##*) }"
-    echo $(((fields[13] + fields[14]) / ticks_per_second))
+    echo $(((fields[11] + fields[12] + fields[13] + fields[14]) / ticks_per_second))
 }
+# Each phase's subshell writes its own there as it ends.
+phase_cpu=$(mktemp)
+trap 'rm -f "$phase_cpu"' EXIT
+phases_cpu=0
 
 selected=()
 for argument in "$@"; do
@@ -268,23 +274,25 @@ for phase in "${selected[@]}"; do
     [[ $phase != "$beside" || -z $beside_pid ]] || continue
     echo "== $phase"
     start=$SECONDS
-    cpu_start=$(children_cpu)
+    : >"$phase_cpu"
     # In a subshell of its own, not in a condition: there `set -e` still stops
     # the phase at its first failing command.
     set +e
     (
+        trap 'cpu_of "$BASHPID" >"$phase_cpu"' EXIT
         set -e
         "phase_$phase"
     )
     status=$?
     set -e
     [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; stop_beside; exit 130; }
-    report "$phase" "$status" $((SECONDS - start)) $(($(children_cpu) - cpu_start))
+    cpu=$(<"$phase_cpu")
+    phases_cpu=$((phases_cpu + ${cpu:-0}))
+    report "$phase" "$status" $((SECONDS - start)) "${cpu:-0}"
     [[ $phase != build || -z $beside ]] || start_beside
 done
 if [[ -n $beside_pid ]]; then
     echo "== $beside (beside the phases since build)"
-    cpu_start=$(children_cpu)
     set +e
     wait "$beside_pid"
     status=$?
@@ -294,11 +302,13 @@ if [[ -n $beside_pid ]]; then
     # It ended with its last line of output.
     took=$(($(stat -c %Y "$beside_log") - beside_start))
     rm -f "$beside_log"
-    report "$beside" "$status" "$took" $(($(children_cpu) - cpu_start))
+    # Whenever it ended, this shell took in its processor time: all but the
+    # other phases' is its.
+    report "$beside" "$status" "$took" $(($(cpu_of $$) - phases_cpu))
 fi
 
 echo
 printf '%s\n' "${summary[@]}"
-echo "total $(duration "$SECONDS"), $(duration "$(children_cpu)") of processor time"
+echo "total $(duration "$SECONDS"), $(duration "$(cpu_of $$)") of processor time"
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
