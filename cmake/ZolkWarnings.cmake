@@ -6,9 +6,11 @@ target_compile_options(zolk_warnings INTERFACE -Wall -Wextra -Wshadow -Wconversi
 
 # At -O1, as AddressSanitizer's own documentation advises: the instrumented
 # code compiles in two thirds of the time -O2 takes, and the tests run about
-# as fast. (Later on the command line than the build type's -O2, it wins.)
+# as fast. With line tables only (-g1), all a sanitizer's report needs for
+# its file:line backtraces: full debug information took a third more time
+# again. (Later on the command line than the build type's -O2 -g, they win.)
 if(ZOLK_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all -O1)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all -O1 -g1)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

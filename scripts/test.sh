@@ -35,7 +35,7 @@ phases=(
     "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "analyze|clang-tidy (with the host's and the mingw cross build's flags) and cppcheck over our sources"
     "format|checks every C++ file against .clang-format"
-    "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-30} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
+    "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-20} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "debian13|in a fresh Debian 13 chroot: the package built here installed and started, then ${release_phases[*]}"
 )
 # A tier: a name for phases run together.
@@ -111,7 +111,10 @@ phase_fuzz() {
         echo "clang++ not found: no fuzzing done (scripts/install-deps.sh test installs clang)" >&2
         return 1
     fi
-    scripts/fuzz.sh "${ZOLK_FUZZ_SECONDS:-30}"
+    # 20 s a target, five targets on two cores: three rounds. The saved
+    # corpora replay in every build, and scripts/fuzz.sh --fast runs the
+    # long campaigns.
+    scripts/fuzz.sh "${ZOLK_FUZZ_SECONDS:-20}"
 }
 
 phase_reproducible() {
