@@ -33,7 +33,7 @@ phases=(
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
     "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
-    "analyze|clang-tidy (with the host's and the mingw cross build's flags) and cppcheck over our sources"
+    "analyze|clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-20} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "debian13|in a fresh Debian 13 chroot: the package built here installed and started, then ${release_phases[*]}"
