@@ -11,10 +11,15 @@
 #   --tarball   the source as a tarball has it: git archive of HEAD, no .git,
 #               and no git in the chroot; always so when run from an unpacked
 #               source tarball, which brings its own files
-#   --deb FILE  first installs the package FILE with apt in a fresh copy of the
+#   --deb FILE  installs the package FILE with apt in a fresh copy of the
 #               chroot, as a user would, and starts the program there
-#               (tests/package/start_installed.sh); the phases run after it
-#               only when named
+#               (tests/package/start_installed.sh), beside the phases; they
+#               run only when named. Its output comes after theirs.
+#   --deb-from READY
+#               the same, with the package named in the file READY once it
+#               is built: the chroot is made and the phases start meanwhile.
+#               READY holds one line, the package's path; an empty line says
+#               there is none, and the package check fails.
 #   --keep      leaves the chroots in place, unmounted, for a look afterwards
 # ZOLK_DEBIAN_DIR (default /var/tmp/zolk-debian) holds the chroots, one folder
 # a run: outside the project, where no search of the tree walks into a mounted
@@ -37,6 +42,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$PWD
+# shellcheck source=../tests/support/wait_for.sh
+. tests/support/wait_for.sh
 
 usage() {
     sed -n '2,/^$/s/^# \{0,1\}//p' "$0" | sed '/^$/q' >&2
@@ -45,13 +52,19 @@ usage() {
 
 source_kind=clone
 deb=
+deb_ready=
 keep=false
 while [[ $# -gt 0 ]]; do
     case $1 in
     --tarball) source_kind=tarball ;;
     --deb)
-        [[ $# -ge 2 ]] || usage
+        [[ $# -ge 2 && -z $deb_ready ]] || usage
         deb=$(realpath -e "$2") || { echo "test-in-debian: no package $2" >&2; exit 2; }
+        shift
+        ;;
+    --deb-from)
+        [[ $# -ge 2 && -z $deb ]] || usage
+        deb_ready=$(realpath -m "$2")
         shift
         ;;
     --keep) keep=true ;;
@@ -70,7 +83,9 @@ for phase in "${phases[@]}"; do
     [[ $phase != debian13 ]] || { echo "test-in-debian: no debian13 phase inside the chroot" >&2; exit 2; }
     grep -qxF -- "$phase" <<<"$known" || { echo "test-in-debian: unknown phase $phase" >&2; exit 2; }
 done
-if [[ ${#phases[@]} -eq 0 && -z $deb ]]; then
+package_check=false
+[[ -z $deb && -z $deb_ready ]] || package_check=true
+if [[ ${#phases[@]} -eq 0 ]] && ! $package_check; then
     mapfile -t phases < <(grep -vxF debian13 <<<"$known")
 fi
 # The chroot starts empty: deps first, whatever was asked.
@@ -83,6 +98,7 @@ if [[ $(id -u) -ne 0 ]]; then
     options=()
     [[ $source_kind == tarball ]] && options+=(--tarball)
     [[ -n $deb ]] && options+=(--deb "$deb")
+    [[ -n $deb_ready ]] && options+=(--deb-from "$deb_ready")
     $keep && options+=(--keep)
     exec sudo --preserve-env=ZOLK_DEBIAN_DIR,ZOLK_DEBIAN_MIRROR,ZOLK_DEBIAN_SECURITY,ZOLK_DEBIAN_EXTRA_PACKAGES,ZOLK_FUZZ_SECONDS,CI \
         "$0" "${options[@]}" "$suite" "${phases[@]}"
@@ -169,6 +185,11 @@ remove_root() { # remove_root ROOT: never while anything is mounted in it
 cleanup() {
     local status=$? root clean=true
     trap '' INT TERM # the clean-up itself is not interrupted halfway
+    # A package check cut short stops before its chroot is taken away.
+    if [[ -n ${package_pid:-} ]]; then
+        kill "$package_pid" 2>/dev/null || true
+        wait "$package_pid" 2>/dev/null || true
+    fi
     for root in "${roots[@]}"; do remove_root "$root" || clean=false; done
     if $clean && ! $keep; then
         rm -rf --one-file-system "$run_dir"
@@ -238,28 +259,48 @@ deb $security $suite-security main
 EOF
 echo "debootstrap: $(duration $((SECONDS - start)))"
 
-status=0
-if [[ -n $deb ]]; then
-    # A copy of the fresh chroot, made before anything is mounted or installed in it.
-    package_root=$run_dir/package
-    roots+=("$package_root")
-    cp -a --one-file-system "$base" "$package_root"
+# The package's path, once the file READY names it (--deb-from).
+ready_package() {
+    local named
+    wait_for 3600 "$deb_ready, the package's name, once it is built" test -e "$deb_ready" || return 1
+    read -r named <"$deb_ready" || true
+    [[ -n $named ]] || { echo "test-in-debian: no package was built ($deb_ready names none)" >&2; return 1; }
+    realpath -e "$named"
+}
+
+# check_package ROOT: the package installed in ROOT, a fresh copy of the
+# chroot, and the program started there; the copy is removed afterwards.
+check_package() {
+    local root=$1 start=$SECONDS status=0
+    [[ -n $deb ]] || deb=$(ready_package) || return 1
     echo "== installing $(basename "$deb") in a fresh $suite and starting it"
-    start=$SECONDS
-    mount_all "$package_root"
-    install_extra_packages "$package_root"
-    mkdir -p "$package_root/root/check/tests/package" "$package_root/root/check/tests/support"
-    cp "$deb" "$package_root/root/check/"
-    cp tests/package/start_installed.sh "$package_root/root/check/tests/package/"
-    cp tests/support/wait_for.sh tests/support/x_session.sh "$package_root/root/check/tests/support/"
-    if in_root "$package_root" bash -c 'cd /root/check && tests/package/start_installed.sh "./$1"' \
+    mount_all "$root"
+    install_extra_packages "$root"
+    mkdir -p "$root/root/check/tests/package" "$root/root/check/tests/support"
+    cp "$deb" "$root/root/check/"
+    cp tests/package/start_installed.sh "$root/root/check/tests/package/"
+    cp tests/support/wait_for.sh tests/support/x_session.sh "$root/root/check/tests/support/"
+    if in_root "$root" bash -c 'cd /root/check && tests/package/start_installed.sh "./$1"' \
         start_installed "$(basename "$deb")"; then
         echo "== package on $suite: passed in $(duration $((SECONDS - start)))"
     else
         echo "== package on $suite: FAILED in $(duration $((SECONDS - start)))"
         status=1
     fi
-    remove_root "$package_root" || status=1
+    remove_root "$root" || status=1
+    return $status
+}
+
+status=0
+package_pid=
+if $package_check; then
+    # A copy of the fresh chroot, made before anything is mounted or installed
+    # in it; the check runs there beside the phases, its output kept aside.
+    package_root=$run_dir/package
+    roots+=("$package_root")
+    cp -a --one-file-system "$base" "$package_root"
+    check_package "$package_root" >"$run_dir/package.log" 2>&1 &
+    package_pid=$!
 fi
 
 if [[ ${#phases[@]} -gt 0 ]]; then
@@ -285,5 +326,10 @@ if [[ ${#phases[@]} -gt 0 ]]; then
     fi
     echo "== scripts/test.sh ${phases[*]} in $suite"
     in_root "$base" bash -c 'cd /root/zolk && scripts/test.sh "$@"' test.sh "${phases[@]}" || status=1
+fi
+if [[ -n $package_pid ]]; then
+    wait "$package_pid" || status=1
+    package_pid=
+    cat "$run_dir/package.log"
 fi
 exit "$status"

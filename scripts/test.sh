@@ -21,22 +21,23 @@ release_phases=(deps build desktop wayland)
 # Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
 # in the place it runs when every phase does; and its name in release_phases
 # when what it checks can differ from one Debian release to the next.
-# The order: right after build, while debian13 runs beside them, the phases
-# that leave a core idle (windows waited on, a browser, Wine, packing one
-# file at a time); then those that keep both cores busy.
+# The order follows debian13's chroot, which runs beside from build on (see
+# below): while it installs packages, which leaves the cores nearly idle, the
+# phases that keep both busy (build, sanitize); while it builds, those that
+# leave one idle (windows waited on, a browser, Wine); then the busy ones again.
 phases=(
     "deps|installs the Debian packages the phases run need, those missing"
     "build|builds build/ (preset default) and runs its unit and gui tests"
     "desktop|runs build/'s desktop and package tests: the program on an X display, read as a screen reader would; its .deb"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
+    "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
-    "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "analyze|clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-20} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
-    "debian13|in a fresh Debian 13 chroot: the package built here installed and started, then ${release_phases[*]}"
+    "debian13|in a fresh Debian 13 chroot: ${release_phases[*]}; beside them, the package built here installed and started in a fresh copy of it"
 )
 # A tier: a name for phases run together.
 tiers=(
@@ -122,21 +123,21 @@ phase_reproducible() {
 }
 
 # A fresh minimal Debian 13 (scripts/test-in-debian.sh): the package built
-# here, installed there with apt and started, then the phases that depend on
-# the release, in a clean clone of the last commit. In two steps, so that the
-# second can run beside other phases (see below): the .deb, from build/; then
-# the chroot, which touches nothing here.
-debian13_package() {
-    scripts/build.sh default
+# here, installed there with apt and started, beside the phases that depend on
+# the release, run in a clean clone of the last commit.
+debian13_package() { # makes the .deb from build/ and prints its path
+    scripts/build.sh default >&2
     rm -rf build/packages
     cpack --preset default >/dev/null
+    echo build/packages/calcul-de-zolk_*_amd64.deb
 }
-debian13_chroot() { # debian13_chroot [PREFIX...]: run through PREFIX when given (exec setsid)
-    "$@" scripts/test-in-debian.sh --deb build/packages/calcul-de-zolk_*_amd64.deb trixie "${release_phases[@]}"
+debian13_chroot() { # debian13_chroot PACKAGE_OPTION...
+    scripts/test-in-debian.sh "$@" trixie "${release_phases[@]}"
 }
 phase_debian13() {
-    debian13_package
-    debian13_chroot
+    local package
+    package=$(debian13_package)
+    debian13_chroot --deb "$package"
 }
 
 usage() {
@@ -209,38 +210,43 @@ if [[ ${#selected[@]} -eq 0 ]]; then
     for entry in "${phases[@]}"; do selected+=("${entry%%|*}"); done
 fi
 
-# debian13 runs beside the phases after build when both are in the run: most
-# of its time goes to Debian's archive, to unpacking packages and to tests
-# that wait on windows, and leaves the cores half idle. Its .deb is made as
-# soon as build has passed; the chroot then starts in the background, in a
-# process group of its own, its output kept aside; its output, result and time
-# come after every other phase's. On its own, or with build after it, it runs
-# in its place like any phase.
+# debian13 runs beside the other phases when build, which makes its .deb, is
+# in the run before it and more than build runs meanwhile: most of its time
+# goes to Debian's archive, to unpacking packages and to tests that wait on
+# windows, and leaves the cores half idle. It starts with build, in a process
+# group of its own, its output kept aside: the chroot is made and its phases
+# start, and its package check waits for the .deb, which is made as soon as
+# build has ended (a file in the run's folder names it, or says there is
+# none). Its output, result and time come after every other phase's. On its
+# own, or with build after it, it runs in its place like any phase.
 beside=
-beside_log=
+beside_dir=
 beside_start=
 beside_pid=
 for index in "${!selected[@]}"; do
     [[ ${selected[index]} == build ]] || continue
     later=("${selected[@]:index+1}")
-    # Beside nothing, it would gain nothing.
     [[ " ${later[*]} " == *" debian13 "* && ${#later[@]} -gt 1 ]] && beside=debian13
     break
 done
 
 start_beside() {
     beside_start=$(date +%s)
-    echo "== debian13: its .deb, from build/"
-    if ! (set -e && debian13_package); then
-        echo "== debian13: no .deb; it runs in its place instead"
-        beside=
-        return 0
-    fi
-    beside_log=$(mktemp)
+    beside_dir=$(mktemp -d)
     echo "== debian13: the Debian 13 chroot starts beside the next phases (its output after them)"
     # exec: the background job's id is then the process group's.
-    debian13_chroot exec setsid >"$beside_log" 2>&1 &
+    (exec setsid scripts/test-in-debian.sh --deb-from "$beside_dir/package" trixie "${release_phases[@]}") \
+        >"$beside_dir/log" 2>&1 &
     beside_pid=$!
+}
+
+# After build: the .deb for the chroot's package check, or word that there is none.
+package_beside() {
+    local package=
+    echo "== debian13: its .deb, from build/"
+    package=$(set -e && debian13_package) || echo "== debian13: no .deb; its package check fails"
+    echo "$package" >"$beside_dir/package.part"
+    mv "$beside_dir/package.part" "$beside_dir/package"
 }
 
 # Its whole process group is ended, and test-in-debian.sh's clean-up waited for.
@@ -249,8 +255,8 @@ stop_beside() {
     kill -TERM -- "-$beside_pid" 2>/dev/null || true
     wait "$beside_pid" 2>/dev/null || true
     echo "== debian13, ended: the last of its output" >&2
-    tail -n 5 "$beside_log" >&2
-    rm -f "$beside_log"
+    tail -n 5 "$beside_dir/log" >&2
+    rm -rf "$beside_dir"
 }
 
 # Ctrl+C ends the whole run: a phase cut short has not passed.
@@ -274,7 +280,8 @@ report() { # report PHASE STATUS SECONDS_TAKEN CPU_SECONDS
     echo "== $1: $verdict in $took, $cpu of processor time (total $(duration "$SECONDS"))"
 }
 for phase in "${selected[@]}"; do
-    [[ $phase != "$beside" || -z $beside_pid ]] || continue
+    [[ $phase != "$beside" ]] || continue
+    [[ $phase != build || -z $beside ]] || start_beside
     echo "== $phase"
     start=$SECONDS
     : >"$phase_cpu"
@@ -292,7 +299,7 @@ for phase in "${selected[@]}"; do
     cpu=$(<"$phase_cpu")
     phases_cpu=$((phases_cpu + ${cpu:-0}))
     report "$phase" "$status" $((SECONDS - start)) "${cpu:-0}"
-    [[ $phase != build || -z $beside ]] || start_beside
+    [[ $phase != build || -z $beside ]] || package_beside
 done
 if [[ -n $beside_pid ]]; then
     echo "== $beside (beside the phases since build)"
@@ -301,10 +308,10 @@ if [[ -n $beside_pid ]]; then
     status=$?
     set -e
     beside_pid=
-    cat "$beside_log"
+    cat "$beside_dir/log"
     # It ended with its last line of output.
-    took=$(($(stat -c %Y "$beside_log") - beside_start))
-    rm -f "$beside_log"
+    took=$(($(stat -c %Y "$beside_dir/log") - beside_start))
+    rm -rf "$beside_dir"
     # Whenever it ended, this shell took in its processor time: all but the
     # other phases' is its.
     report "$beside" "$status" "$took" $(($(cpu_of $$) - phases_cpu))
