@@ -5,6 +5,13 @@
 #   scripts/test.sh [PHASE...]   the phases named, in the order given; all of them when none is
 #   scripts/test.sh --help       lists the phases and the tiers
 #   scripts/test.sh --list       only the phases' names, one a line
+# Options, before the phases; the run uses them when it runs a phase beside
+# the others (see below):
+#   --deb-from READY   debian13 takes its package from the file READY once it
+#                      names it (scripts/test-in-debian.sh --deb-from) instead
+#                      of making it from build/
+#   --times FILE       adds a line "PHASE STATUS SECONDS PROCESSOR_SECONDS"
+#                      to FILE as each phase ends
 # Each phase builds with a preset of CMakePresets.json, in that preset's folder.
 # A failed phase does not stop the next ones. Each phase prints its time, and
 # the last line is "N passed, N failed", counting phases.
@@ -21,19 +28,18 @@ release_phases=(deps build desktop wayland)
 # Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
 # in the place it runs when every phase does; and its name in release_phases
 # when what it checks can differ from one Debian release to the next.
-# The order follows debian13's chroot, which runs beside from build on (see
-# below): while it installs packages, which leaves the cores nearly idle, the
-# phases that keep both busy (build, sanitize); while it builds, those that
-# leave one idle (windows waited on, a browser, Wine); then the busy ones again.
+# The order: reproducible and debian13 run beside the others from build on
+# (see below), so next come the phases that leave a core idle (windows waited
+# on, a browser, Wine), then those that keep both busy, alone at the end.
 phases=(
     "deps|installs the Debian packages the phases run need, those missing"
     "build|builds build/ (preset default) and runs its unit and gui tests"
+    "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
     "desktop|runs build/'s desktop and package tests: the program on an X display, read as a screen reader would; its .deb"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
-    "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
-    "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
+    "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "analyze|clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-20} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
@@ -135,13 +141,17 @@ debian13_chroot() { # debian13_chroot PACKAGE_OPTION...
     scripts/test-in-debian.sh "$@" trixie "${release_phases[@]}"
 }
 phase_debian13() {
+    if [[ -n $deb_ready ]]; then
+        debian13_chroot --deb-from "$deb_ready"
+        return
+    fi
     local package
     package=$(debian13_package)
     debian13_chroot --deb "$package"
 }
 
 usage() {
-    echo "usage: scripts/test.sh [PHASE|TIER...]   (all phases, in this order, when none is named)"
+    echo "usage: scripts/test.sh [--deb-from READY] [--times FILE] [PHASE|TIER...]   (all phases, in this order, when none is named)"
     local entry rest
     for entry in "${phases[@]}"; do
         printf '  %-12s %s\n' "${entry%%|*}" "${entry#*|}"
@@ -176,10 +186,23 @@ cpu_of() {
     read -r -a fields <<<"${stat##*) }"
     echo $(((fields[11] + fields[12] + fields[13] + fields[14]) / ticks_per_second))
 }
-# Each phase's subshell writes its own there as it ends.
-phase_cpu=$(mktemp)
-trap 'rm -f "$phase_cpu"' EXIT
-phases_cpu=0
+# The run's own files: each phase's subshell writes its processor time in
+# cpu as it ends; the phases run beside keep their output there.
+run_dir=$(mktemp -d)
+trap 'rm -rf "$run_dir"' EXIT
+
+deb_ready=
+times=
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --deb-from | --times)
+        [[ $# -ge 2 ]] || { usage >&2; exit 2; }
+        if [[ $1 == --times ]]; then times=$2; else deb_ready=$2; fi
+        shift 2
+        ;;
+    *) break ;;
+    esac
+done
 
 selected=()
 for argument in "$@"; do
@@ -210,53 +233,61 @@ if [[ ${#selected[@]} -eq 0 ]]; then
     for entry in "${phases[@]}"; do selected+=("${entry%%|*}"); done
 fi
 
-# debian13 runs beside the other phases when build, which makes its .deb, is
-# in the run before it and more than build runs meanwhile: most of its time
-# goes to Debian's archive, to unpacking packages and to tests that wait on
-# windows, and leaves the cores half idle. It starts with build, in a process
-# group of its own, its output kept aside: the chroot is made and its phases
-# start, and its package check waits for the .deb, which is made as soon as
-# build has ended (a file in the run's folder names it, or says there is
-# none). Its output, result and time come after every other phase's. On its
-# own, or with build after it, it runs in its place like any phase.
-beside=
-beside_dir=
-beside_start=
-beside_pid=
+# Beside the other phases: when build is in the run and more than one phase
+# follows it, two of those run in the background, each as scripts/test.sh
+# PHASE in a process group of its own, their output kept aside and shown, with
+# their results and times, after every other phase's.
+# - debian13 starts with build: most of its time goes to Debian's archive, to
+#   unpacking packages and to tests that wait on windows, which leaves the
+#   cores half idle. Its chroot is made and its phases start meanwhile; its
+#   package check waits for the .deb, made as soon as build has ended (the
+#   file package in the run's folder names it, or says there is none).
+# - reproducible starts once build has ended: two release builds in clones of
+#   their own, which share no folder with another phase, and whose check,
+#   the same bytes twice, no load can upset.
+# Otherwise each runs in its place like any phase.
+beside=()
+declare -A beside_pids=() beside_starts=()
 for index in "${!selected[@]}"; do
     [[ ${selected[index]} == build ]] || continue
     later=("${selected[@]:index+1}")
-    [[ " ${later[*]} " == *" debian13 "* && ${#later[@]} -gt 1 ]] && beside=debian13
+    if [[ ${#later[@]} -gt 1 ]]; then
+        for phase in "${later[@]}"; do
+            [[ $phase != debian13 && $phase != reproducible ]] || beside+=("$phase")
+        done
+    fi
     break
 done
+runs_beside() { [[ " ${beside[*]} " == *" $1 "* ]]; }
 
-start_beside() {
-    beside_start=$(date +%s)
-    beside_dir=$(mktemp -d)
-    echo "== debian13: the Debian 13 chroot starts beside the next phases (its output after them)"
-    # exec: the background job's id is then the process group's.
-    (exec setsid scripts/test-in-debian.sh --deb-from "$beside_dir/package" trixie "${release_phases[@]}") \
-        >"$beside_dir/log" 2>&1 &
-    beside_pid=$!
+start_beside() { # start_beside PHASE [OPTION...]: scripts/test.sh OPTION... PHASE, in the background
+    local phase=$1
+    shift
+    echo "== $phase: starts beside the next phases (its output after them)"
+    beside_starts[$phase]=$SECONDS
+    # exec: the background job's id is then its process group's.
+    (exec setsid scripts/test.sh --times "$run_dir/$phase.times" "$@" "$phase") >"$run_dir/$phase.log" 2>&1 &
+    beside_pids[$phase]=$!
 }
 
-# After build: the .deb for the chroot's package check, or word that there is none.
+# After build: the .deb for debian13's package check, or word that there is none.
 package_beside() {
     local package=
     echo "== debian13: its .deb, from build/"
     package=$(set -e && debian13_package) || echo "== debian13: no .deb; its package check fails"
-    echo "$package" >"$beside_dir/package.part"
-    mv "$beside_dir/package.part" "$beside_dir/package"
+    echo "$package" >"$run_dir/package.part"
+    mv "$run_dir/package.part" "$run_dir/package"
 }
 
-# Its whole process group is ended, and test-in-debian.sh's clean-up waited for.
+# Each one's whole process group is ended, and its clean-up waited for.
 stop_beside() {
-    [[ -n $beside_pid ]] || return 0
-    kill -TERM -- "-$beside_pid" 2>/dev/null || true
-    wait "$beside_pid" 2>/dev/null || true
-    echo "== debian13, ended: the last of its output" >&2
-    tail -n 5 "$beside_dir/log" >&2
-    rm -rf "$beside_dir"
+    local phase
+    for phase in "${!beside_pids[@]}"; do
+        kill -TERM -- "-${beside_pids[$phase]}" 2>/dev/null || true
+        wait "${beside_pids[$phase]}" 2>/dev/null || true
+        echo "== $phase, ended: the last of its output" >&2
+        tail -n 5 "$run_dir/$phase.log" >&2
+    done
 }
 
 # Ctrl+C ends the whole run: a phase cut short has not passed.
@@ -278,44 +309,45 @@ report() { # report PHASE STATUS SECONDS_TAKEN CPU_SECONDS
     fi
     summary+=("$(printf '%-12s %-6s  %s  (processor %s)' "$1" "$verdict" "$took" "$cpu")")
     echo "== $1: $verdict in $took, $cpu of processor time (total $(duration "$SECONDS"))"
+    [[ -z $times ]] || echo "$1 $2 $3 $4" >>"$times"
 }
 for phase in "${selected[@]}"; do
-    [[ $phase != "$beside" ]] || continue
-    [[ $phase != build || -z $beside ]] || start_beside
+    ! runs_beside "$phase" || continue
+    [[ $phase != build ]] || ! runs_beside debian13 || start_beside debian13 --deb-from "$run_dir/package"
     echo "== $phase"
     start=$SECONDS
-    : >"$phase_cpu"
+    : >"$run_dir/cpu"
     # In a subshell of its own, not in a condition: there `set -e` still stops
     # the phase at its first failing command.
     set +e
     (
-        trap 'cpu_of "$BASHPID" >"$phase_cpu"' EXIT
+        trap 'cpu_of "$BASHPID" >"$run_dir/cpu"' EXIT
         set -e
         "phase_$phase"
     )
     status=$?
     set -e
     [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; stop_beside; exit 130; }
-    cpu=$(<"$phase_cpu")
-    phases_cpu=$((phases_cpu + ${cpu:-0}))
+    cpu=$(<"$run_dir/cpu")
     report "$phase" "$status" $((SECONDS - start)) "${cpu:-0}"
-    [[ $phase != build || -z $beside ]] || package_beside
+    if [[ $phase == build ]]; then
+        ! runs_beside debian13 || package_beside
+        ! runs_beside reproducible || start_beside reproducible
+    fi
 done
-if [[ -n $beside_pid ]]; then
-    echo "== $beside (beside the phases since build)"
+for phase in "${beside[@]}"; do
+    echo "== $phase (beside the phases since build)"
     set +e
-    wait "$beside_pid"
+    wait "${beside_pids[$phase]}"
     status=$?
     set -e
-    beside_pid=
-    cat "$beside_dir/log"
-    # It ended with its last line of output.
-    took=$(($(stat -c %Y "$beside_dir/log") - beside_start))
-    rm -rf "$beside_dir"
-    # Whenever it ended, this shell took in its processor time: all but the
-    # other phases' is its.
-    report "$beside" "$status" "$took" $(($(cpu_of $$) - phases_cpu))
-fi
+    unset "beside_pids[$phase]"
+    cat "$run_dir/$phase.log"
+    # Its time as it measured it; none when it ended before its phase did.
+    took=$((SECONDS - beside_starts[$phase])) cpu=0
+    [[ ! -s $run_dir/$phase.times ]] || read -r _ _ took cpu <"$run_dir/$phase.times"
+    report "$phase" "$status" "$took" "$cpu"
+done
 
 echo
 printf '%s\n' "${summary[@]}"
