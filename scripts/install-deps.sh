@@ -30,14 +30,13 @@ build_packages=(
 )
 release_packages=(
     xdotool xclip dbus-daemon at-spi2-core python3-gi python3-pyatspi orca libglib2.0-bin
-    desktop-file-utils appstream lintian dpkg-dev fakeroot file devscripts locales
-    binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 python3-pefile
+    desktop-file-utils appstream lintian dpkg-dev fakeroot file devscripts locales python3
     weston xwayland qt6-wayland
 )
 # The cross build and Wine, the analysers, the fuzzers, the release and the chroots.
 test_packages=(
     icoutils clang libclang-rt-dev clang-tidy clang-format cppcheck
-    g++-mingw-w64-x86-64-posix wine64 wine nsis googletest
+    g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev python3-pefile wine64 wine nsis googletest
     debootstrap
     diffoscope-minimal unzip 7zip devscripts osslsigncode openssl gnupg git
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks what gets installed: desktop file, AppStream data, icons, the manual
-# page, the ELF version note, the Windows resource script, and the Debian
-# package: its contents, the addresses it names, its hardening and lintian's
-# view of it.
+# page, the ELF version note, and the Debian package: its contents, the
+# addresses it names, its hardening and lintian's view of it. (The Windows
+# program's version record and icons: windows.pe, on the program itself.)
 #   package_test.sh SOURCE_DIR BUILD_DIR VERSION APP_ID
 # VERSION and APP_ID come from CMake, where they are set once.
 set -euo pipefail
@@ -60,12 +60,6 @@ echo "$note"
 grep -qF "\"version\":\"$version\"" <<<"$note"
 grep -qF "\"appId\":\"$app_id\"" <<<"$note"
 grep -q '"language":"fr-FR"' <<<"$note"
-
-echo "== Windows resource script"
-x86_64-w64-mingw32-windres "$build_dir/resources/calcul-de-zolk.rc" -O coff -o "$work/version.o"
-printf 'int main(void) { return 0; }\n' >"$work/main.c"
-x86_64-w64-mingw32-gcc "$work/main.c" "$work/version.o" -o "$work/calcul-de-zolk.exe"
-/usr/bin/python3 "$here/check_pe.py" "$work/calcul-de-zolk.exe" "$version"
 
 echo "== Debian package"
 (cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/deb" >/dev/null)

@@ -59,6 +59,13 @@ def check_version(pe, version):
     strings = {key.decode(): value.decode() for key, value in tables[0].entries.items()}
     check(strings.get("FileVersion") == version and strings.get("ProductVersion") == version,
           "version strings", strings)
+    check(strings.get("FileDescription") == "Calcul de ZOLK", "description: the product's name",
+          strings.get("FileDescription"))
+    check(strings.get("OriginalFilename") == "calcul-de-zolk.exe", "original file name",
+          strings.get("OriginalFilename"))
+    translations = [var.entry.get(b"Translation") for entry in pe.FileInfo[0] if entry.Key == b"VarFileInfo"
+                    for var in entry.Var]
+    check(translations == ["0x040c 0x04b0"], "translation: French, Unicode", translations)
     languages = {language for _, language, _ in resources(pe, "RT_VERSION")}
     check(languages == {0x040C}, "version record's language 0x040C", languages)
 
