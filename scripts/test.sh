@@ -29,17 +29,19 @@ release_phases=(deps build desktop wayland)
 # in the place it runs when every phase does; and its name in release_phases
 # when what it checks can differ from one Debian release to the next.
 # The order: reproducible and debian13 run beside the others from build on
-# (see below), so next come the phases that leave a core idle (windows waited
-# on, a browser, Wine), then those that keep both busy, alone at the end.
+# (see below), and the phases after build fill what they leave idle: while
+# the chroot installs its packages, sanitize's build from empty; while it
+# builds, the phases that leave a core idle (windows waited on, a browser,
+# Wine); then, alone, those that keep both cores busy.
 phases=(
     "deps|installs the Debian packages the phases run need, those missing"
     "build|builds build/ (preset default) and runs its unit and gui tests"
     "reproducible|builds the last commit's release twice, in two clones at two paths, umasks and time zones, and compares byte for byte"
     "desktop|runs build/'s desktop and package tests: the program on an X display, read as a screen reader would; its .deb"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
+    "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
-    "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "analyze|clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
     "format|checks every C++ file against .clang-format"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-20} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
