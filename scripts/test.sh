@@ -281,12 +281,15 @@ package_beside() {
     mv "$run_dir/package.part" "$run_dir/package"
 }
 
-# Each one's whole process group is ended, and its clean-up waited for.
+# Each one's whole process group is ended, and its clean-up (a chroot's
+# unmounting and removal) waited for, up to two minutes.
 stop_beside() {
-    local phase
+    local phase deadline
     for phase in "${!beside_pids[@]}"; do
         kill -TERM -- "-${beside_pids[$phase]}" 2>/dev/null || true
         wait "${beside_pids[$phase]}" 2>/dev/null || true
+        deadline=$((SECONDS + 120))
+        while pgrep -g "${beside_pids[$phase]}" >/dev/null && ((SECONDS < deadline)); do sleep 0.2; done
         echo "== $phase, ended: the last of its output" >&2
         tail -n 5 "$run_dir/$phase.log" >&2
     done
