@@ -33,11 +33,12 @@ release_packages=(
     desktop-file-utils appstream lintian dpkg-dev fakeroot file devscripts locales python3
     weston xwayland qt6-wayland
 )
-# The cross build and Wine, the analysers, the fuzzers, the release and the chroots.
+# The cross build and Wine, the analysers, the fuzzers, the release, the
+# chroots, and pgrep, with which an interrupted run waits for the phases beside.
 test_packages=(
     icoutils clang libclang-rt-dev clang-tidy clang-format cppcheck
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev python3-pefile wine64 wine nsis googletest
-    debootstrap
+    debootstrap procps
     diffoscope-minimal unzip 7zip devscripts osslsigncode openssl gnupg git
 )
 
