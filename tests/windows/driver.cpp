@@ -6,10 +6,14 @@
 // Keys are posted to the program's queue, so they reach its message loop as
 // typed keys do.
 //
-//   zolk_windows_driver.exe PROGRAM.exe [SHOTS_FOLDER]
+//   zolk_windows_driver.exe [--density-only] PROGRAM.exe [SHOTS_FOLDER]
 //
 // With a shots folder, the driver prints "shot NAME" at the moments worth a
 // picture and waits (a few seconds at most) for NAME.png to appear there.
+// --density-only is for a run at another density than 96 dpi: it checks only
+// what the density changes (the window's layout, the tip over a long result,
+// the messages, the progress window). What a press does, keys, cursor and
+// closing are the same at any density, and a run at 96 dpi checks them.
 #include "text.h"
 
 #include <windows.h>
@@ -491,7 +495,18 @@ LRESULT tipCount(const Program& program)
     return SendMessageW(program.ownedWindow(L"tooltips_class32"), TTM_GETTOOLCOUNT, 0, 0);
 }
 
-// Follows checkResults, whose last result is far too wide for r.
+// What checkResults ends on, for a run that leaves it out: a result far too
+// wide for r, and long enough for its tip to leave its middle out.
+void checkLongResult(const Program& program, Report& report)
+{
+    const std::wstring digits(1000, L'7');
+    enter(program, digits, digits);
+    SendMessageW(program.trouver(), BM_CLICK, 0, 0);
+    report.check(resultShows(program) && Program::text(program.r()) == digits, "a long result: 1000 digits",
+                 shown(Program::text(program.r())));
+}
+
+// Follows a result far too wide for r (checkResults or checkLongResult).
 void checkResultTip(Program& program, Report& report, const Shots& shots)
 {
     HWND tip = program.ownedWindow(L"tooltips_class32");
@@ -846,28 +861,38 @@ void checkCloseMidRun(Program& program, Report& report)
 // cppcheck-suppress constParameter ; the entry point's own signature
 int wmain(int argc, wchar_t* argv[])
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: zolk_windows_driver PROGRAM.exe [SHOTS_FOLDER]\n");
+    const bool densityOnly = argc > 1 && std::wstring_view(argv[1]) == L"--density-only";
+    const int first = densityOnly ? 2 : 1; // PROGRAM.exe
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: zolk_windows_driver [--density-only] PROGRAM.exe [SHOTS_FOLDER]\n");
         return 2;
     }
     // Sizes and places in the screen's own pixels, as the program sees them.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     Report report;
-    const Shots shots(argc > 2 ? argv[2] : L"");
-    Program program(argv[1]);
+    const Shots shots(argc > first + 1 ? argv[first + 1] : L"");
+    Program program(argv[first]);
     checkStart(program, report);
     if (program.children().size() == 6) {
         shots.take("win-start");
-        checkTypingAtStart(program, report);
-        checkTabOrder(program, report);
-        checkResults(program, report, shots);
+        if (densityOnly) {
+            checkLongResult(program, report);
+        } else {
+            checkTypingAtStart(program, report);
+            checkTabOrder(program, report);
+            checkResults(program, report, shots);
+        }
         checkResultTip(program, report, shots);
         checkFailures(program, report, shots);
-        checkKeys(program, report);
-        checkBusyCursor(program, report);
+        if (!densityOnly) {
+            checkKeys(program, report);
+            checkBusyCursor(program, report);
+        }
         checkProgressFigure(program, report, shots);
         checkCancel(program, report, shots);
-        checkCloseMidRun(program, report);
+        // Last: it ends the program.
+        if (!densityOnly)
+            checkCloseMidRun(program, report);
     }
     return report.finish();
 }
