@@ -72,7 +72,7 @@ trap '[[ ${#running[@]} -eq 0 ]] || kill "${!running[@]}" 2>/dev/null' EXIT
 jobs=$(scripts/jobs.sh)
 for target in "${targets[@]}"; do
     [[ ${#running[@]} -lt $jobs ]] || reap
-    echo "== fuzzing $target for ${seconds} s"
+    echo "== fuzzing $target (at most ${seconds} s)"
     fuzz "$target" &
     running[$!]=$target
 done

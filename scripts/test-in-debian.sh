@@ -32,7 +32,7 @@
 # a user's apt would: a desktop user's machine, e.g. its fonts, portals and
 # desktops ("fonts-noto-core xdg-desktop-portal-gnome xdg-desktop-portal-kde
 # mutter kwin-wayland"), against which the tests must hold too.
-# ZOLK_FUZZ_SECONDS is passed on. The status is that of the tests.
+# ZOLK_FUZZ_RUNS is passed on. The status is that of the tests.
 #
 # The chroots are removed on the way out, on failure and on Ctrl+C too, and
 # never while anything is mounted in them: a bind mount of /dev under rm -rf
@@ -100,7 +100,7 @@ if [[ $(id -u) -ne 0 ]]; then
     [[ -n $deb ]] && options+=(--deb "$deb")
     [[ -n $deb_ready ]] && options+=(--deb-from "$deb_ready")
     $keep && options+=(--keep)
-    exec sudo --preserve-env=ZOLK_DEBIAN_DIR,ZOLK_DEBIAN_MIRROR,ZOLK_DEBIAN_SECURITY,ZOLK_DEBIAN_EXTRA_PACKAGES,ZOLK_FUZZ_SECONDS,CI \
+    exec sudo --preserve-env=ZOLK_DEBIAN_DIR,ZOLK_DEBIAN_MIRROR,ZOLK_DEBIAN_SECURITY,ZOLK_DEBIAN_EXTRA_PACKAGES,ZOLK_FUZZ_RUNS,CI \
         "$0" "${options[@]}" "$suite" "${phases[@]}"
 fi
 for tool in debootstrap chroot mount umount; do
@@ -216,7 +216,7 @@ in_root() { # in_root ROOT COMMAND...: as root in ROOT, with a plain environment
     shift
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        ${CI:+CI="$CI"} ${ZOLK_FUZZ_SECONDS:+ZOLK_FUZZ_SECONDS="$ZOLK_FUZZ_SECONDS"} "$@"
+        ${CI:+CI="$CI"} ${ZOLK_FUZZ_RUNS:+ZOLK_FUZZ_RUNS="$ZOLK_FUZZ_RUNS"} "$@"
 }
 
 duration() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }

@@ -28,11 +28,11 @@ release_phases=(deps build desktop wayland)
 # Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
 # in the place it runs when every phase does; and its name in release_phases
 # when what it checks can differ from one Debian release to the next.
-# The order: reproducible and debian13 run beside the others from build on
-# (see below), and the phases after build fill what they leave idle: while
-# the chroot installs its packages, sanitize's build from empty; while it
-# builds, the phases that leave a core idle (windows waited on, a browser,
-# Wine); then, alone, those that keep both cores busy.
+# The order: reproducible, fuzz and debian13 run beside the others (see
+# below), and the phases after build fill what they leave idle: while the
+# chroot installs its packages, sanitize's build from empty; while it builds,
+# the page's tests, which wait on a browser; then, with fuzz beside, the
+# Windows tests, which wait on Wine, and those that keep both cores busy.
 phases=(
     "deps|installs the Debian packages the phases run need, those missing"
     "build|builds build/ (preset default) and runs its unit and gui tests"
@@ -41,10 +41,10 @@ phases=(
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
     "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
+    "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_RUNS:-400000} runs (ZOLK_FUZZ_RUNS), in build-fuzz/"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
     "analyze|clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
     "format|checks every C++ file against .clang-format"
-    "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_SECONDS:-20} seconds (ZOLK_FUZZ_SECONDS), in build-fuzz/"
     "debian13|in a fresh Debian 13 chroot: ${release_phases[*]}; beside them, the package built here installed and started in a fresh copy of it"
 )
 # A tier: a name for phases run together.
@@ -120,10 +120,14 @@ phase_fuzz() {
         echo "clang++ not found: no fuzzing done (scripts/install-deps.sh test installs clang)" >&2
         return 1
     fi
-    # 20 s a target, five targets on two cores: three rounds. The saved
-    # corpora replay in every build, and scripts/fuzz.sh --fast runs the
-    # long campaigns.
-    scripts/fuzz.sh "${ZOLK_FUZZ_SECONDS:-20}"
+    # A number of runs, not of seconds: the same fuzzing on a busy machine
+    # as on an idle one. 400,000 runs are about what 20 s a target made on
+    # a 2-core machine, two targets side by side. The
+    # saved corpora replay in every build, and scripts/fuzz.sh --fast runs
+    # the long campaigns. The ten minutes are a bound, should a target stall.
+    local runs=${ZOLK_FUZZ_RUNS:-400000}
+    [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "ZOLK_FUZZ_RUNS is no number of runs: $runs" >&2; return 1; }
+    scripts/fuzz.sh 600 -- -runs="$runs"
 }
 
 phase_reproducible() {
@@ -236,17 +240,18 @@ if [[ ${#selected[@]} -eq 0 ]]; then
 fi
 
 # Beside the other phases: when build is in the run and more than one phase
-# follows it, two of those run in the background, each as scripts/test.sh
+# follows it, three of those run in the background, each as scripts/test.sh
 # PHASE in a process group of its own, their output kept aside and shown, with
-# their results and times, after every other phase's.
+# their results and times, after every other phase's. None shares a folder
+# with another phase, and load cannot change what any of them checks.
 # - debian13 starts with build: most of its time goes to Debian's archive, to
 #   unpacking packages and to tests that wait on windows, which leaves the
 #   cores half idle. Its chroot is made and its phases start meanwhile; its
 #   package check waits for the .deb, made as soon as build has ended (the
 #   file package in the run's folder names it, or says there is none).
-# - reproducible starts once build has ended: two release builds in clones of
-#   their own, which share no folder with another phase, and whose check,
-#   the same bytes twice, no load can upset.
+# - reproducible, in its place: two release builds in clones of their own,
+#   whose check is the same bytes twice.
+# - fuzz, in its place: a fixed number of runs a target, in build-fuzz/.
 # Otherwise each runs in its place like any phase.
 beside=()
 declare -A beside_pids=() beside_starts=()
@@ -255,7 +260,7 @@ for index in "${!selected[@]}"; do
     later=("${selected[@]:index+1}")
     if [[ ${#later[@]} -gt 1 ]]; then
         for phase in "${later[@]}"; do
-            [[ $phase != debian13 && $phase != reproducible ]] || beside+=("$phase")
+            [[ $phase != debian13 && $phase != reproducible && $phase != fuzz ]] || beside+=("$phase")
         done
     fi
     break
@@ -317,7 +322,10 @@ report() { # report PHASE STATUS SECONDS_TAKEN CPU_SECONDS
     [[ -z $times ]] || echo "$1 $2 $3 $4" >>"$times"
 }
 for phase in "${selected[@]}"; do
-    ! runs_beside "$phase" || continue
+    if runs_beside "$phase"; then
+        [[ $phase == debian13 ]] || start_beside "$phase"
+        continue
+    fi
     [[ $phase != build ]] || ! runs_beside debian13 || start_beside debian13 --deb-from "$run_dir/package"
     echo "== $phase"
     start=$SECONDS
@@ -335,13 +343,10 @@ for phase in "${selected[@]}"; do
     [[ $status -ne 130 ]] || { echo "interrupted in $phase" >&2; stop_beside; exit 130; }
     cpu=$(<"$run_dir/cpu")
     report "$phase" "$status" $((SECONDS - start)) "${cpu:-0}"
-    if [[ $phase == build ]]; then
-        ! runs_beside debian13 || package_beside
-        ! runs_beside reproducible || start_beside reproducible
-    fi
+    [[ $phase != build ]] || ! runs_beside debian13 || package_beside
 done
 for phase in "${beside[@]}"; do
-    echo "== $phase (beside the phases since build)"
+    echo "== $phase (beside the other phases)"
     set +e
     wait "${beside_pids[$phase]}"
     status=$?
