@@ -50,6 +50,20 @@ NSIS_MAGIC = b"\xef\xbe\xad\xdeNullsoftInst"
 METAINFO_ID = re.compile(r"<id>([^<]+)</id>")
 
 
+def outside_packed(data):
+    """DATA but for an NSIS installer's packed data (its first header, then the
+    compressed script and files, to the end of their checksum), which is read
+    unpacked: in compressed bytes, chance makes runs that read as addresses
+    ("7Y@cu.qjy" in one build). The program before it and a signature after it
+    are read as they are. None when DATA holds no installer data."""
+    at = data.find(NSIS_MAGIC) - 4
+    if at < 0:
+        return None
+    length = struct.unpack_from("<I", data, at + 24)[0]
+    # A NUL between the two parts: no run of text joins across the cut.
+    return data[:at] + b"\0" + data[at + length :]
+
+
 def reserved(host):
     host = host.lower().rstrip(".")
     labels = host.split(".")
@@ -109,8 +123,9 @@ class Reader:
             self.deb(name, data)
             return
         self.files += 1
-        self.findings += [f"{name}: {address}" for address in own_addresses(name, data)]
-        if base.endswith(".exe") and NSIS_MAGIC in data:
+        raw = outside_packed(data) if base.endswith(".exe") else None
+        self.findings += [f"{name}: {address}" for address in own_addresses(name, data if raw is None else raw)]
+        if raw is not None:
             self.nsis_script(name, data)
             self.nsis_files(name, data)
 
@@ -236,6 +251,14 @@ def self_test():
                     sys.stdout = stdout
                 if result != expected:
                     wrong.append(f"{label}: {'passed' if result else 'failed'}")
+    # The packed data of an installer is left to its unpacked reading; what
+    # comes before and after it is read as it is.
+    packed = NSIS_MAGIC[:4] + NSIS_MAGIC  # flags, then the magic
+    packed += struct.pack("<II", 0, len(packed) + 8 + 11) + b"7Y@cu.qjy\0\0"
+    installer = b"MZ https://before.zolk\0" + packed + b"\0https://after.zolk"
+    found = own_addresses("i.exe", outside_packed(installer))
+    if found != ["https://before.zolk", "https://after.zolk"]:
+        wrong.append(f"an installer's packed data: found {found}")
     for row in wrong:
         print(f"FAIL self-test, {row}")
     print(f"{'ok  ' if not wrong else 'FAIL'} the checker tells {len(must_fail)} made-to-fail artefacts "
