@@ -108,9 +108,6 @@ mapfile -t cross_units < <(grep -E "$cross_only" <<<"$listing")
 in_database "$build_dir" "${units[@]}"
 in_database "$windows_dir" "${cross_units[@]}"
 
-echo "== clang-tidy (${#units[@]} translation units, with $build_dir's flags)"
-tidy "$build_dir" units
-
 # clang finds no mingw-w64 installation of its own: it is given the cross
 # compiler's target and C++ and Windows headers, and keeps its own compiler
 # headers (the intrinsics) in place of GCC's.
@@ -126,20 +123,41 @@ mapfile -t headers < <("$compiler" -xc++ -E -v - </dev/null 2>&1 |
     grep -Ev '/lib/gcc/[^/]+/[^/]+/include(-fixed)?$')
 [[ ${#headers[@]} -gt 0 ]] || fail "$compiler names no header folders"
 cross_arguments=("--target=$target" -nostdinc "${headers[@]/#/-isystem}" "-isystem$(clang++ -print-resource-dir)/include")
-echo "== clang-tidy (${#cross_units[@]} translation units, with $windows_dir's flags, for $target)"
-tidy "$windows_dir" cross_units "${cross_arguments[@]}"
 
-echo "== cppcheck"
 includes=()
 for folder in "${folders[@]}" tests/support tests/unit tests/fuzz; do
     [[ -d $folder ]] && includes+=("-I$folder")
 done
-# From 2.11 on cppcheck says, as information, where its normal check level
-# limited the analysis of branches (--check-level=exhaustive, which 2.10 does
-# not know, lifts the limit): a note on its depth, not a finding.
-cppcheck --std=c++20 --library=qt --library=googletest --library=windows \
-    --enable=warning,style,performance,portability --inline-suppr --suppress=missingIncludeSystem \
-    --suppress=normalCheckLevelMaxBranches \
-    -itests/web/node_modules \
-    --error-exitcode=1 --quiet -j "$(scripts/jobs.sh)" "${includes[@]}" "${folders[@]}"
-echo "static analysis clean: $((${#units[@]} + ${#cross_units[@]})) translation units"
+run_cppcheck() {
+    # From 2.11 on cppcheck says, as information, where its normal check level
+    # limited the analysis of branches (--check-level=exhaustive, which 2.10
+    # does not know, lifts the limit): a note on its depth, not a finding.
+    cppcheck --std=c++20 --library=qt --library=googletest --library=windows \
+        --enable=warning,style,performance,portability --inline-suppr --suppress=missingIncludeSystem \
+        --suppress=normalCheckLevelMaxBranches \
+        -itests/web/node_modules \
+        --error-exitcode=1 --quiet -j "$(scripts/jobs.sh)" "${includes[@]}" "${folders[@]}"
+}
+
+# The three side by side: while one reads its last, longest files, each on a
+# core of its own, the others keep the remaining cores busy.
+echo "== clang-tidy (${#units[@]} translation units, with $build_dir's flags)"
+echo "== clang-tidy (${#cross_units[@]} translation units, with $windows_dir's flags, for $target)"
+echo "== cppcheck"
+tidy "$build_dir" units &
+host_tidy=$!
+tidy "$windows_dir" cross_units "${cross_arguments[@]}" &
+cross_tidy=$!
+cppcheck_log=$build_dir/cppcheck.log
+run_cppcheck >"$cppcheck_log" 2>&1 &
+cppcheck_pid=$!
+clean=true
+wait "$host_tidy" || clean=false
+wait "$cross_tidy" || clean=false
+if ! wait "$cppcheck_pid"; then
+    cat "$cppcheck_log"
+    echo "analyze: cppcheck failed: its whole output is in $cppcheck_log" >&2
+    clean=false
+fi
+$clean || exit 1
+echo "static analysis clean: $((${#units[@]} + ${#cross_units[@]})) translation units, and cppcheck"

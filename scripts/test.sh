@@ -105,7 +105,7 @@ phase_analyze() {
     # clang-tidy reads the compile database and the generated headers of a
     # built tree: the host one, and the mingw cross one for win32/.
     scripts/build.sh default
-    scripts/build-windows.sh
+    scripts/build.sh windows
     scripts/analyze.sh build build-windows
 }
 
@@ -272,13 +272,8 @@ start_beside() { # start_beside PHASE [OPTION...]: scripts/test.sh OPTION... PHA
     shift
     echo "== $phase: starts beside the next phases (its output after them)"
     beside_starts[$phase]=$SECONDS
-    # reproducible, builds and nothing that waits with a deadline, yields the
-    # cores to the other phases and takes what they leave idle: it has time
-    # to spare, as it ends long before them when it does not yield.
-    local niceness=0
-    [[ $phase != reproducible ]] || niceness=10
     # exec: the background job's id is then its process group's.
-    (exec setsid nice -n "$niceness" scripts/test.sh --times "$run_dir/$phase.times" "$@" "$phase") >"$run_dir/$phase.log" 2>&1 &
+    (exec setsid scripts/test.sh --times "$run_dir/$phase.times" "$@" "$phase") >"$run_dir/$phase.log" 2>&1 &
     beside_pids[$phase]=$!
 }
 
