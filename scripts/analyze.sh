@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Static analysis of our own sources: clang-tidy with the project's
-# .clang-tidy, then cppcheck. Each fails the script on a finding and on a
-# failure of its own (no compile database, a crash, a traceback).
+# .clang-tidy, and cppcheck, side by side. Each fails the script on a finding
+# and on a failure of its own (no compile database, a crash, a traceback).
 #   scripts/analyze.sh [--with-tests] [BUILD_DIR [WINDOWS_BUILD_DIR]]
 # BUILD_DIR (default build/) is a configured host build, WINDOWS_BUILD_DIR
-# (default build-windows/) a configured mingw cross build
-# (scripts/build-windows.sh): clang-tidy reads each one's
+# (default build-windows/) a built mingw cross build (scripts/build.sh
+# windows, for its generated headers): clang-tidy reads each one's
 # compile_commands.json, the second for win32/ (and tests/windows/).
 # clang-tidy reads the program's code and the benchmarks; with --with-tests,
 # the tests too (tests/.clang-tidy), which takes twice as long. cppcheck
