@@ -121,10 +121,10 @@ phase_fuzz() {
         return 1
     fi
     # A number of runs, not of seconds: the same fuzzing on a busy machine
-    # as on an idle one. 400,000 runs are about what 20 s a target made on
-    # a 2-core machine, two targets side by side. The
-    # saved corpora replay in every build, and scripts/fuzz.sh --fast runs
-    # the long campaigns. The ten minutes are a bound, should a target stall.
+    # as on an idle one. 400,000 runs are about what 20 s a target made on a
+    # 2-core machine, two targets side by side. The saved corpora replay in
+    # every build, and scripts/fuzz.sh --fast runs the long campaigns. The
+    # ten minutes are a bound, should a target stall.
     local runs=${ZOLK_FUZZ_RUNS:-400000}
     [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "ZOLK_FUZZ_RUNS is no number of runs: $runs" >&2; return 1; }
     scripts/fuzz.sh 600 -- -runs="$runs"

@@ -50,15 +50,19 @@ NSIS_MAGIC = b"\xef\xbe\xad\xdeNullsoftInst"
 METAINFO_ID = re.compile(r"<id>([^<]+)</id>")
 
 
-def outside_packed(data):
-    """DATA but for an NSIS installer's packed data (its first header, then the
-    compressed script and files, to the end of their checksum), which is read
-    unpacked: in compressed bytes, chance makes runs that read as addresses
-    ("7Y@cu.qjy" in one build). The program before it and a signature after it
-    are read as they are. None when DATA holds no installer data."""
+def nsis_first_header(data):
+    """Where an NSIS installer's data starts in DATA, with its first header
+    (flags, then the magic); None when DATA holds none."""
     at = data.find(NSIS_MAGIC) - 4
-    if at < 0:
-        return None
+    return at if at >= 0 else None
+
+
+def outside_packed(data, at):
+    """DATA but for the NSIS installer's packed data at AT (its first header,
+    then the compressed script and files, to the end of their checksum), which
+    is read unpacked: in compressed bytes, chance makes runs that read as
+    addresses ("7Y@cu.qjy" in one build). The program before it and a
+    signature after it are read as they are."""
     length = struct.unpack_from("<I", data, at + 24)[0]
     # A NUL between the two parts: no run of text joins across the cut.
     return data[:at] + b"\0" + data[at + length :]
@@ -123,10 +127,11 @@ class Reader:
             self.deb(name, data)
             return
         self.files += 1
-        raw = outside_packed(data) if base.endswith(".exe") else None
-        self.findings += [f"{name}: {address}" for address in own_addresses(name, data if raw is None else raw)]
-        if raw is not None:
-            self.nsis_script(name, data)
+        installer_at = nsis_first_header(data) if base.endswith(".exe") else None
+        raw = data if installer_at is None else outside_packed(data, installer_at)
+        self.findings += [f"{name}: {address}" for address in own_addresses(name, raw)]
+        if installer_at is not None:
+            self.nsis_script(name, data, installer_at)
             self.nsis_files(name, data)
 
     def deb(self, name, data):
@@ -140,10 +145,9 @@ class Reader:
                     if member.isfile():
                         self.file(f"{name}!{member.name}", tree.extractfile(member).read())
 
-    def nsis_script(self, name, data):
+    def nsis_script(self, name, data, at):
         """The installer's script (its texts, registry values, version record), the
-        first block of its data, which is one LZMA stream (SetCompressor /SOLID lzma)."""
-        at = data.find(NSIS_MAGIC) - 4
+        first block of its data at AT, which is one LZMA stream (SetCompressor /SOLID lzma)."""
         header_size = struct.unpack_from("<I", data, at + 20)[0]
         properties, dictionary = struct.unpack_from("<BI", data, at + 28)
         if properties >= 9 * 5 * 5:
@@ -256,7 +260,7 @@ def self_test():
     packed = NSIS_MAGIC[:4] + NSIS_MAGIC  # flags, then the magic
     packed += struct.pack("<II", 0, len(packed) + 8 + 11) + b"7Y@cu.qjy\0\0"
     installer = b"MZ https://before.zolk\0" + packed + b"\0https://after.zolk"
-    found = own_addresses("i.exe", outside_packed(installer))
+    found = own_addresses("i.exe", outside_packed(installer, nsis_first_header(installer)))
     if found != ["https://before.zolk", "https://after.zolk"]:
         wrong.append(f"an installer's packed data: found {found}")
     for row in wrong:

@@ -3,9 +3,9 @@
 # session of its own.
 #   [ZOLK_SHOTS_DIR=DIR] gui_test.sh PROGRAM.exe DRIVER.exe [DPI]
 # With DPI, the screen's density is DPI dots per inch for the run, instead of
-# 96, and the driver checks only what the density changes
-# (--density-only). With ZOLK_SHOTS_DIR, a picture of the screen is taken at each moment
-# the driver names ("shot NAME" -> DIR/NAME.png, or DIR/dpiDPI/NAME.png).
+# 96, and the driver checks only what the density changes (--density-only).
+# With ZOLK_SHOTS_DIR, a picture of the screen is taken at each moment the
+# driver names ("shot NAME" -> DIR/NAME.png, or DIR/dpiDPI/NAME.png).
 set -uo pipefail # no -e: the driver's status, through the pipe, is the test's
 here=$(dirname "$0")
 program=$1 driver=$2 dpi=${3:-} shots=${ZOLK_SHOTS_DIR:-}
