@@ -45,7 +45,6 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent)
     return nullptr;
 }
 
-// What a control needs to show its content whole, in pixels.
 // How wide the field must be to show `text` whole: the text, Qt's 2 pixels
 // of margin each side of it, the text margins, and the frame.
 int widthToShow(const QLineEdit* field, const QString& text)
@@ -55,6 +54,7 @@ int widthToShow(const QLineEdit* field, const QString& text)
     return field->fontMetrics().horizontalAdvance(text) + 2 * frame + 4 + margins.left() + margins.right() + 1;
 }
 
+// What a control needs to show its content whole, in pixels.
 form::PixelSize neededSize(const QWidget* control)
 {
     if (const auto* field = qobject_cast<const QLineEdit*>(control))
@@ -156,8 +156,7 @@ void Form1::createControls()
     m_a = qobject_cast<QLineEdit*>(m_controls[form::ControlA]);
     qobject_cast<QLabel*>(m_controls[form::ControlLabel1])->setBuddy(m_r);
     connect(m_trouver, &QPushButton::clicked, this, &Form1::startPress);
-    // The tooltip tells the result; once the user edits r it no longer does.
-    connect(m_r, &QLineEdit::textEdited, m_r, [this] { m_r->setToolTip({}); });
+    connect(m_r, &QLineEdit::textEdited, this, [this] { m_press.resultEdited(); });
 
     const auto order = form::focusOrder();
     for (std::size_t i = 1; i < order.size(); ++i)
@@ -174,11 +173,9 @@ void Form1::placeControls()
     const double scale = form::pixelsPerTwip(form::kDesignDpi, needed);
 
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
-        const QRect box = toQRect(form::toPixels(form::kControls.at(i).twips, scale));
-        if (form::kControls.at(i).kind == form::ControlKind::Label)
-            m_controls.at(i)->setGeometry({ box.topLeft(), m_controls.at(i)->sizeHint() }); // sized to its caption
-        else
-            m_controls.at(i)->setGeometry(box);
+        const form::ControlSpec& control = form::kControls.at(i);
+        m_controls.at(i)->setGeometry(
+            toQRect(form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i))));
     }
 
     const form::PixelSize client = form::clientPixels(scale);
@@ -194,9 +191,12 @@ void Form1::placeOnScreen()
 
 void Form1::startPress()
 {
-    const QString textA = m_a->text();
-    if (m_press.start(textA.toStdString(), m_b->text().toStdString()))
-        m_textOfA = textA;
+    m_press.start(m_a->text().toStdString(), m_b->text().toStdString());
+}
+
+void Form1::keepTextOfA()
+{
+    m_textOfA = m_a->text();
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -262,8 +262,7 @@ void Form1::showProgress()
     m_progressWindow = new QProgressDialog(line, toQString(form::text::kCancelCaption), 0, 0, this);
     m_progressWindow->setObjectName(QStringLiteral("progressWindow"));
     m_progressWindow->setWindowTitle(title);
-    // Not modal: a modal dialog would keep the window from being closed.
-    m_progressWindow->setWindowModality(Qt::NonModal);
+    m_progressWindow->setWindowModality(form::kProgressWindowModal ? Qt::WindowModal : Qt::NonModal);
     m_progressWindow->setAutoClose(false);
     m_progressWindow->setAutoReset(false);
     m_progressWindow->setMinimumDuration(0);
@@ -274,10 +273,11 @@ void Form1::showProgress()
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setAccessibleName(toQString(form::text::kProgressBarName));
     m_progressWindow->setBar(m_progressBar);
+    // Annuler, or the close button, whose close event cancels the dialog too.
     connect(m_progressWindow, &QProgressDialog::canceled, this, [this] { m_press.cancel(); });
     // Esc rejects the dialog, which hides it without a close event and so
     // without `canceled`: the run would go on with no way to stop it.
-    connect(m_progressWindow, &QProgressDialog::rejected, this, [this] { m_press.cancel(); });
+    connect(m_progressWindow, &QProgressDialog::rejected, this, [this] { m_press.progressClosed(); });
     placeProgressWindow();
     m_progressWindow->show();
 }
@@ -326,12 +326,27 @@ void Form1::showResult(const form::NewResult& result)
     m_announcer->announce(toQString(result.announcement));
 }
 
+void Form1::clearResultTip()
+{
+    m_r->setToolTip({});
+}
+
+// Not modal to Qt, which would drop the keys that reach the window before
+// the message has the keyboard: the press holds back the window's input
+// while the message is open, and sends its Enter and Esc to the message.
 void Form1::showMessage(const form::Message& message)
 {
-    auto* dialog = new FailureMessage(message, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this] { m_press.messageClosed(); });
-    dialog->open();
+    m_message = new FailureMessage(message, this);
+    m_message->setAttribute(Qt::WA_DeleteOnClose);
+    m_message->setWindowModality(Qt::NonModal);
+    connect(m_message, &QDialog::finished, this, [this] { m_press.messageClosed(); });
+    m_message->show();
+}
+
+void Form1::closeMessage()
+{
+    if (m_message)
+        m_message->accept();
 }
 
 void Form1::focusField(form::ControlIndex field)

@@ -12,6 +12,7 @@
 #include <array>
 
 class Announcer;
+class FailureMessage;
 class QLineEdit;
 class QProgressBar;
 class QProgressDialog;
@@ -52,11 +53,14 @@ private:
     void cancelTick() override;
     void setBusy(bool busy) override;
     void pressTrouver() override;
+    void keepTextOfA() override;
     void showProgress() override;
     void setProgress(const zolk::form::ProgressState& state) override;
     void hideProgress() override;
     void showResult(const zolk::form::NewResult& result) override;
+    void clearResultTip() override;
     void showMessage(const zolk::form::Message& message) override;
+    void closeMessage() override;
     void focusField(zolk::form::ControlIndex field) override;
 
     // In the order the window creates and holds them, as the layout lists them.
@@ -70,6 +74,7 @@ private:
     // The text of a as read at the press: a result may be that text, exactly.
     QString m_textOfA;
     QPointer<QProgressDialog> m_progressWindow;
+    QPointer<FailureMessage> m_message; // while one is open
     QProgressBar* m_progressBar = nullptr; // the progress window's, alive while it is
     QTimer m_pressTimer;
     // Last, so that it goes first: a run still going calls back into the window.

@@ -29,6 +29,10 @@ public:
     // is not yet known.
     [[nodiscard]] virtual std::optional<double> fractionDone() const noexcept = 0;
 
+    // Whether the run ended because its host could not run the action at
+    // all, as a page's worker that did not load: finish() then tells nothing.
+    [[nodiscard]] virtual bool hostFailed() const noexcept { return false; }
+
 protected:
     PressRun() = default;
     PressRun(const PressRun&) = default;

@@ -57,4 +57,11 @@ PixelSize clientPixels(double pixelsPerTwip) noexcept
     return { toPixel(kClientWidthTwips, pixelsPerTwip), toPixel(kClientHeightTwips, pixelsPerTwip) };
 }
 
+PixelRect controlPlace(ControlKind kind, const PixelRect& box, PixelSize needed) noexcept
+{
+    if (kind == ControlKind::Label)
+        return { box.left, box.top, needed.width, needed.height };
+    return box;
+}
+
 } // namespace zolk::form

@@ -91,4 +91,9 @@ struct PixelRect {
 [[nodiscard]] PixelRect toPixels(const TwipRect& twips, double pixelsPerTwip) noexcept;
 [[nodiscard]] PixelSize clientPixels(double pixelsPerTwip) noexcept;
 
+// Where a control goes, given its box on the scaled grid and what it needs to
+// show its content whole: a label at its box's corner, sized to its caption,
+// so that its text is never cut nor stretched; any other control fills its box.
+[[nodiscard]] PixelRect controlPlace(ControlKind kind, const PixelRect& box, PixelSize needed) noexcept;
+
 } // namespace zolk::form

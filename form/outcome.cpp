@@ -156,4 +156,9 @@ PressOutcome pressOutcome(const FindOutcome& outcome, std::string_view textA, st
     return { PressOutcome::Kind::Failure, {}, failureMessage(outcome, culprit) };
 }
 
+PressOutcome runUnavailableOutcome()
+{
+    return { PressOutcome::Kind::Failure, {}, message(text::kRunUnavailable, std::string(text::kRunDidNotStart), ControlA) };
+}
+
 } // namespace zolk::form

@@ -66,6 +66,11 @@ struct PressOutcome {
 // `textA` and `textB` are the texts the run was given.
 [[nodiscard]] PressOutcome pressOutcome(const FindOutcome& outcome, std::string_view textA, std::string_view textB);
 
+// What a press leaves when its run could not even start (a page whose
+// worker did not load): a message of its own, since nothing is known of the
+// numbers.
+[[nodiscard]] PressOutcome runUnavailableOutcome();
+
 // A user's text made fit to quote in a message: one line, control characters
 // shown as U+FFFD, and the middle of a long text left out. A text that holds
 // right-to-left letters or direction controls has its direction isolated

@@ -79,4 +79,9 @@ ProgressLayout progressWindowLayout(PixelSize line, int titleWidth, int figureWi
              { width + 2 * margin, buttonTop + button.height + margin } };
 }
 
+int messageMaxWidth(int workAreaWidth) noexcept
+{
+    return workAreaWidth * kMessageMaxWidthPercent / 100;
+}
+
 } // namespace zolk::form

@@ -45,6 +45,16 @@ namespace zolk::form {
 //   0 0      -> 0
 [[nodiscard]] int progressContentWidth(int titleWidth, int lineWidth) noexcept;
 
+// How wide a failure message may grow before its detail wraps: nine tenths
+// of the work area, so that it never reaches the screen's edges.
+//
+// Examples of messageMaxWidth:
+//   1000   -> 900
+//   1366   -> 1229
+//   0      -> 0
+[[nodiscard]] int messageMaxWidth(int workAreaWidth) noexcept;
+inline constexpr int kMessageMaxWidthPercent = 90;
+
 // Where the progress window's controls go in its client area.
 struct ProgressLayout {
     PixelRect line; // the line of text

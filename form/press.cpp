@@ -23,10 +23,18 @@ void Press::windowShown()
         m_view.focusField(ControlA);
 }
 
-bool Press::start(std::string textA, std::string textB)
+PressState Press::state() const noexcept
 {
     if (m_run)
+        return PressState::Running;
+    return m_openMessage ? PressState::MessageOpen : PressState::Idle;
+}
+
+bool Press::start(std::string textA, std::string textB)
+{
+    if (state() != PressState::Idle)
         return false;
+    m_view.keepTextOfA();
     m_textA = std::move(textA);
     m_textB = std::move(textB);
     m_startedAt = m_clock();
@@ -40,7 +48,7 @@ bool Press::start(std::string textA, std::string textB)
 
 bool Press::filterInput(const UserInput& input)
 {
-    switch (keyAction(input, isRunning())) {
+    switch (keyAction(input, state())) {
     case InputAction::Pass:
         return false;
     case InputAction::PressTrouver:
@@ -48,6 +56,9 @@ bool Press::filterInput(const UserInput& input)
         break;
     case InputAction::Cancel:
         cancel();
+        break;
+    case InputAction::CloseMessage:
+        m_view.closeMessage();
         break;
     case InputAction::Swallow:
         break;
@@ -59,6 +70,17 @@ void Press::cancel() noexcept
 {
     if (m_run)
         m_run->stop();
+}
+
+void Press::progressClosed() noexcept
+{
+    if (m_progressShown)
+        cancel();
+}
+
+void Press::resultEdited()
+{
+    m_view.clearResultTip();
 }
 
 void Press::close()
@@ -122,7 +144,8 @@ void Press::runDone()
 {
     if (!m_run)
         return;
-    PressOutcome outcome = pressOutcome(m_run->finish(), m_textA, m_textB);
+    const FindOutcome found = m_run->finish();
+    PressOutcome outcome = m_run->hostFailed() ? runUnavailableOutcome() : pressOutcome(found, m_textA, m_textB);
     end();
     switch (outcome.kind) {
     case PressOutcome::Kind::NewResult:

@@ -35,6 +35,11 @@ struct ProgressState {
 
 inline constexpr int kProgressSteps = 1000;
 
+// The progress window is not modal, in every view: the window must stay
+// closable during a run (a modal dialog holds back its close button), and the
+// press already holds back all the window's other input but Esc while it runs.
+inline constexpr bool kProgressWindowModal = false;
+
 // What a window does for its press. Every call comes on the interface thread
 // but postRunDone().
 class PressView
@@ -55,20 +60,30 @@ public:
     // Trouver is pressed from the keyboard, as a click presses it, with the
     // feedback a click gives; the click then calls Press::start().
     virtual void pressTrouver() = 0;
+    // A press has started: the view keeps its own copy of a's text as the
+    // field holds it now, which a result may show exactly
+    // (NewResult::isTextOfA).
+    virtual void keepTextOfA() = 0;
     // The progress window, with text::kProgressTitle, text::kProgressLine, a
     // bar named text::kProgressBarName and a button text::kCancelCaption that
-    // forwards to Press::cancel(), as do Esc and its close button; placed
-    // with progressWindowPlace(). It goes with hideProgress().
+    // forwards to Press::cancel(); Esc and its close button call
+    // Press::progressClosed(). Placed with progressWindowPlace(), modal as
+    // kProgressWindowModal says. It goes with hideProgress().
     virtual void showProgress() = 0;
     virtual void setProgress(const ProgressState& state) = 0;
     virtual void hideProgress() = 0;
     // r shows the start of the result, with the tip resultToolTip() gives;
     // a screen reader is told `announcement`.
     virtual void showResult(const NewResult& result) = 0;
+    // r's tip goes: the user has made r's text their own.
+    virtual void clearResultTip() = 0;
     // Shown with `title`, and `headline` over `detail` or `whole`, each
-    // given to assistive technology as its `spoken` text. Once the message
-    // is dismissed, the window calls Press::messageClosed().
+    // given to assistive technology as its `spoken` text, no wider than
+    // messageMaxWidth() of the work area. However the message closes, the
+    // window calls Press::messageClosed() as it does.
     virtual void showMessage(const Message& message) = 0;
+    // The message closes as its OK closes it.
+    virtual void closeMessage() = 0;
     // The focus in the field, its whole text selected, ready to be typed over.
     virtual void focusField(ControlIndex field) = 0;
 
@@ -99,6 +114,7 @@ public:
     Press(const Press&) = delete;
     Press& operator=(const Press&) = delete;
 
+    [[nodiscard]] PressState state() const noexcept;
     [[nodiscard]] bool isRunning() const noexcept { return m_run != nullptr; }
 
     // The window shows: the first time, the focus goes into a, its text
@@ -107,17 +123,23 @@ public:
     void windowShown();
 
     // Trouver was pressed, with these texts in a and b (UTF-8). Whether a
-    // press started: nothing happens while one is running. A view that
-    // shows a's own text for a result (NewResult::isTextOfA) keeps its own
-    // copy of a's text from a press that started.
+    // press started: nothing happens while one is running or its message is
+    // open.
     bool start(std::string textA, std::string textB);
     // The user's input to the window, before it goes its native way: does
     // what keyAction() answers, and says whether the input goes no further
     // (the view then drops it and stops its native default).
     bool filterInput(const UserInput& input);
-    // Annuler, Esc, or the progress window's close button: the run stops and
-    // the window stays as it was.
+    // Annuler, or Esc on the window: the run stops and the window stays as
+    // it was.
     void cancel() noexcept;
+    // The user closed the progress window (Esc in it, its close button): the
+    // run it was shown for stops. A window the press hid itself, whose close
+    // a view may report late, stops nothing: its run is over, and the next
+    // one shows a window of its own.
+    void progressClosed() noexcept;
+    // The user edited r.
+    void resultEdited();
     // The window is closing: the run stops, and is waited for.
     void close();
 

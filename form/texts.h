@@ -52,6 +52,11 @@ inline constexpr std::string_view kTooManyDigits
 inline constexpr std::string_view kTooFarApart = "Les deux nombres sont trop éloignés l'un de l'autre.";
 inline constexpr std::string_view kOutOfMemory = "Mémoire insuffisante";
 inline constexpr std::string_view kNoMemory = "Le calcul demande plus de mémoire qu'il n'y en a.";
+// The page's calculation runs beside it, and may fail to start (its script
+// not loaded, say): no fault of the numbers.
+inline constexpr std::string_view kRunUnavailable = "Calcul indisponible";
+inline constexpr std::string_view kRunDidNotStart
+    = "La page n'a pas pu lancer son calcul. Recharger la page peut suffire à le rétablir.";
 
 // The text with `value` where its "{}" is; a text without one is kept whole.
 //

@@ -19,3 +19,6 @@ Module['withTexts'] = (texts, use) => {
         pointers.forEach((pointer) => Module['_free'](pointer));
     }
 };
+
+// The fields of the view call being written (engine.cpp's ViewCall).
+Module['viewCall'] = {};

@@ -3,8 +3,15 @@
 // action run in chunks in a worker (worker.js). Both load this one module;
 // each calls only its own side of it.
 //
-// Texts cross between JavaScript and here as UTF-8 bytes with a length, never
-// as NUL-ended strings: a field may hold a NUL.
+// The bridge to the page is declared here once. Each call of the page's view
+// is one message: a name and named fields, written below with ViewCall, which
+// page.js's view takes as one object. The page calls in through six entry
+// points, and the worker through one: zolk_start(), zolk_event() for what
+// carries no text, zolk_input() for the user's input, zolk_press(),
+// zolk_run_ended() and zolk_place_progress_window(); zolk_find().
+//
+// Texts cross as UTF-8 bytes with a length, never as NUL-ended strings: a
+// field may hold a NUL.
 
 #include "chunkedfind.h"
 #include "input.h"
@@ -21,55 +28,25 @@
 #include <string>
 #include <utility>
 
-// The calls into the page's view; Module.view is page.js's.
+// The fields of the view call being written, then the call itself; the view
+// is page.js's, Module.view.
 // clang-format off
-EM_JS(void, jsScheduleTick, (int milliseconds), { Module.view.scheduleTick(milliseconds); });
-EM_JS(void, jsCancelTick, (), { Module.view.cancelTick(); });
-EM_JS(void, jsPostRunDone, (), { Module.view.postRunDone(); });
-EM_JS(void, jsSetBusy, (bool busy), { Module.view.setBusy(!!busy); });
-EM_JS(void, jsShowProgress, (), { Module.view.showProgress(); });
-EM_JS(void, jsSetProgress, (int steps, int maxSteps, const char* percent, int percentLength), {
-    Module.view.setProgress(steps, maxSteps, Module.textAt(percent, percentLength));
+EM_JS(void, jsTextField, (const char* name, int nameSize, const char* text, int textSize), {
+    Module.viewCall[Module.textAt(name, nameSize)] = Module.textAt(text, textSize);
 });
-EM_JS(void, jsHideProgress, (), { Module.view.hideProgress(); });
-EM_JS(void, jsShowResult, (const char* text, int textLength, bool isTextOfA, const char* tip, int tipLength,
-                           const char* announcement, int announcementLength), {
-    Module.view.showResult(Module.textAt(text, textLength), !!isTextOfA, Module.textAt(tip, tipLength),
-                           Module.textAt(announcement, announcementLength));
+EM_JS(void, jsNumberField, (const char* name, int nameSize, double value), {
+    Module.viewCall[Module.textAt(name, nameSize)] = value;
 });
-EM_JS(bool, jsToolTipFits, (const char* tip, int tipLength), {
-    return Module.view.toolTipFits(Module.textAt(tip, tipLength));
+EM_JS(double, jsCallView, (const char* name, int nameSize), {
+    const fields = Module.viewCall;
+    Module.viewCall = {};
+    return Number(Module.view[Module.textAt(name, nameSize)](fields) ?? 0);
 });
-EM_JS(void, jsShowMessage, (const char* title, int titleLength, const char* headline, int headlineLength,
-                            const char* spokenHeadline, int spokenHeadlineLength, const char* detail, int detailLength,
-                            const char* spokenDetail, int spokenDetailLength), {
-    Module.view.showMessage(Module.textAt(title, titleLength), Module.textAt(headline, headlineLength),
-                            Module.textAt(spokenHeadline, spokenHeadlineLength), Module.textAt(detail, detailLength),
-                            Module.textAt(spokenDetail, spokenDetailLength));
-});
-EM_JS(void, jsPressTrouver, (), { Module.view.pressTrouver(); });
-EM_JS(void, jsFocusField, (const char* name, int nameLength), {
-    Module.view.focusField(Module.textAt(name, nameLength));
-});
-EM_JS(void, jsPlaceControl, (const char* name, int nameLength, int left, int top, int width, int height), {
-    Module.view.placeControl(Module.textAt(name, nameLength), left, top, width, height);
-});
-EM_JS(int, jsNeededWidth, (const char* name, int nameLength), {
-    return Module.view.neededWidth(Module.textAt(name, nameLength));
-});
-EM_JS(int, jsNeededHeight, (const char* name, int nameLength), {
-    return Module.view.neededHeight(Module.textAt(name, nameLength));
-});
-EM_JS(void, jsPlaceProgressWindow, (int left, int top, int width), { Module.view.placeProgressWindow(left, top, width); });
-EM_JS(void, jsStartRun, (const char* textA, int textALength, const char* textB, int textBLength), {
-    Module.view.startRun(HEAPU8.slice(textA, textA + textALength), HEAPU8.slice(textB, textB + textBLength));
-});
-EM_JS(void, jsStopRun, (), { Module.view.stopRun(); });
 
 // The calls into the worker's script, worker.js.
 EM_JS(void, jsPostProgress, (double fraction), { Module.postProgress(fraction); });
-EM_JS(void, jsPostOutcome, (int status, const char* text, int textLength, double passes, int origin), {
-    Module.postOutcome(status, HEAPU8.slice(text, text + textLength), passes, origin);
+EM_JS(void, jsPostOutcome, (int status, const char* text, int textSize, double passes, int origin), {
+    Module.postOutcome(status, HEAPU8.slice(text, text + textSize), passes, origin);
 });
 // clang-format on
 
@@ -87,15 +64,70 @@ std::string textOf(const char* bytes, int size)
     return { bytes, static_cast<std::size_t>(size) };
 }
 
+// One call of the page's view, its fields written one by one.
+class ViewCall
+{
+public:
+    explicit ViewCall(std::string_view name)
+        : m_name(name)
+    { }
+
+    ViewCall& text(std::string_view field, std::string_view value)
+    {
+        jsTextField(field.data(), length(field), value.data(), length(value));
+        return *this;
+    }
+    ViewCall& number(std::string_view field, double value)
+    {
+        jsNumberField(field.data(), length(field), value);
+        return *this;
+    }
+    ViewCall& flag(std::string_view field, bool value) { return number(field, value ? 1 : 0); }
+
+    // What the view answers, as a number: 0 for nothing.
+    double send() const { return jsCallView(m_name.data(), length(m_name)); }
+
+private:
+    std::string_view m_name;
+};
+
+// The names of the texts the page is told at the start, one list a field.
+template<std::size_t Size> std::string joined(const std::array<std::string_view, Size>& names)
+{
+    std::string list;
+    for (const std::string_view name : names)
+        list.append(list.empty() ? "" : " ").append(name);
+    return list;
+}
+
+// What the page tells zolk_event(), numbered as it hands them over.
+enum class PageEvent : std::uint8_t {
+    Tick,
+    RunDone,
+    Cancel,
+    ProgressClosed,
+    MessageClosed,
+    ResultEdited,
+    RunProgressed, // with the fraction done, below 0 while the length is unknown
+    RunOutOfMemory, // the worker's engine could not have the memory the run needs
+    RunFailed, // the worker could not run at all: its script did not load, say
+    Count,
+};
+constexpr std::array<std::string_view, static_cast<std::size_t>(PageEvent::Count)> kPageEvents {
+    "tick",          "runDone",        "cancel",   "progressClosed", "messageClosed",
+    "resultEdited",  "runProgressed",  "runOutOfMemory", "runFailed",
+};
+
 // The run of a press, in the page's worker. The worker tells the page how
 // far it is and how it ended; page.js hands that on here.
 class WebRun final : public form::PressRun
 {
 public:
-    WebRun(const std::string& textA, const std::string& textB, std::function<void()> done)
+    // The page posts the worker the texts it pressed with, as it holds them.
+    explicit WebRun(std::function<void()> done)
         : m_done(std::move(done))
     {
-        jsStartRun(textA.data(), length(textA), textB.data(), length(textB));
+        ViewCall("startRun").send();
     }
     ~WebRun() override { stop(); }
     WebRun(const WebRun&) = delete;
@@ -107,12 +139,13 @@ public:
     {
         if (m_outcome)
             return;
-        jsStopRun();
+        ViewCall("stopRun").send();
         ended(stopped());
     }
 
     zolk::FindOutcome finish() override { return m_outcome.value_or(stopped()); }
     [[nodiscard]] std::optional<double> fractionDone() const noexcept override { return m_fraction; }
+    [[nodiscard]] bool hostFailed() const noexcept override { return m_hostFailed; }
 
     void progressed(std::optional<double> fraction) noexcept
     {
@@ -128,12 +161,20 @@ public:
         m_done();
     }
 
+    void failed() noexcept
+    {
+        if (!m_outcome)
+            m_hostFailed = true;
+        ended(stopped());
+    }
+
 private:
     static zolk::FindOutcome stopped() { return { zolk::FindStatus::Stopped, {}, 0, zolk::ValueOrigin::None }; }
 
     std::function<void()> m_done;
     std::optional<double> m_fraction;
     std::optional<zolk::FindOutcome> m_outcome;
+    bool m_hostFailed = false;
 };
 
 // The run under way, for the worker's news to reach; at most one at a time.
@@ -142,41 +183,58 @@ WebRun* g_run = nullptr;
 class WebView final : public form::PressView
 {
 public:
-    void postRunDone() override { jsPostRunDone(); }
-    void scheduleTick(std::chrono::milliseconds delay) override { jsScheduleTick(static_cast<int>(delay.count())); }
-    void cancelTick() override { jsCancelTick(); }
-    void setBusy(bool busy) override { jsSetBusy(busy); }
-    void pressTrouver() override { jsPressTrouver(); }
-    void showProgress() override { jsShowProgress(); }
+    void postRunDone() override { ViewCall("postRunDone").send(); }
+    void scheduleTick(std::chrono::milliseconds delay) override
+    {
+        ViewCall("scheduleTick").number("milliseconds", static_cast<double>(delay.count())).send();
+    }
+    void cancelTick() override { ViewCall("cancelTick").send(); }
+    void setBusy(bool busy) override { ViewCall("setBusy").flag("busy", busy).send(); }
+    void pressTrouver() override { ViewCall("pressTrouver").send(); }
+    void keepTextOfA() override { ViewCall("keepTextOfA").send(); }
+    void showProgress() override { ViewCall("showProgress").flag("modal", form::kProgressWindowModal).send(); }
     void setProgress(const form::ProgressState& state) override
     {
-        jsSetProgress(state.steps.value_or(-1), form::kProgressSteps, state.percent.data(), length(state.percent));
+        ViewCall("setProgress")
+            .number("steps", state.steps.value_or(-1))
+            .number("maxSteps", form::kProgressSteps)
+            .text("percent", state.percent)
+            .send();
     }
-    void hideProgress() override { jsHideProgress(); }
+    void hideProgress() override { ViewCall("hideProgress").send(); }
     void showResult(const form::NewResult& result) override
     {
-        const std::string tip
-            = form::resultToolTip(result, jsToolTipFits(result.toolTip.data(), length(result.toolTip)));
-        jsShowResult(result.text.data(), length(result.text), result.isTextOfA, tip.data(), length(tip),
-                     result.announcement.data(), length(result.announcement));
+        const bool fits = ViewCall("toolTipFits").text("toolTip", result.toolTip).send() != 0;
+        ViewCall("showResult")
+            .text("text", result.text)
+            .flag("isTextOfA", result.isTextOfA)
+            .text("toolTip", form::resultToolTip(result, fits))
+            .text("announcement", result.announcement)
+            .send();
     }
+    void clearResultTip() override { ViewCall("clearResultTip").send(); }
     void showMessage(const form::Message& message) override
     {
-        jsShowMessage(message.title.data(), length(message.title), message.headline.shown.data(),
-                      length(message.headline.shown), message.headline.spoken.data(), length(message.headline.spoken),
-                      message.detail.shown.data(), length(message.detail.shown), message.detail.spoken.data(),
-                      length(message.detail.spoken));
+        ViewCall("showMessage")
+            .text("title", message.title)
+            .text("headline", message.headline.shown)
+            .text("spokenHeadline", message.headline.spoken)
+            .text("detail", message.detail.shown)
+            .text("spokenDetail", message.detail.spoken)
+            .number("maxWidthPercent", form::kMessageMaxWidthPercent)
+            .send();
     }
+    void closeMessage() override { ViewCall("closeMessage").send(); }
     void focusField(form::ControlIndex field) override
     {
-        const std::string_view name = form::kControls.at(field).name;
-        jsFocusField(name.data(), length(name));
+        ViewCall("focusField").text("name", form::kControls.at(field).name).send();
     }
 };
 
-std::unique_ptr<form::PressRun> startWebRun(std::string textA, std::string textB, std::function<void()> done)
+std::unique_ptr<form::PressRun> startWebRun(const std::string& /*textA*/, const std::string& /*textB*/,
+                                            std::function<void()> done)
 {
-    auto run = std::make_unique<WebRun>(textA, textB, std::move(done));
+    auto run = std::make_unique<WebRun>(std::move(done));
     g_run = run.get();
     return run;
 }
@@ -192,92 +250,120 @@ Page& page()
     return thePage;
 }
 
+// Places the controls on the grid, scaled so that each shows its content
+// whole, as the page measures it.
+void placeControls()
+{
+    std::array<form::PixelSize, form::ControlCount> needed {};
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        const std::string_view name = form::kControls.at(i).name;
+        needed.at(i) = { static_cast<int>(ViewCall("neededWidth").text("name", name).send()),
+                         static_cast<int>(ViewCall("neededHeight").text("name", name).send()) };
+    }
+    const double scale = form::pixelsPerTwip(form::kDesignDpi, needed);
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        const form::ControlSpec& control = form::kControls.at(i);
+        const form::PixelRect box = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
+        ViewCall("placeControl")
+            .text("name", control.name)
+            .number("left", box.left)
+            .number("top", box.top)
+            .number("width", box.width)
+            .number("height", box.height)
+            .send();
+    }
+    const form::PixelSize client = form::clientPixels(scale);
+    ViewCall("placeControl")
+        .text("name", form::kWindowName)
+        .number("left", 0)
+        .number("top", 0)
+        .number("width", client.width)
+        .number("height", client.height)
+        .send();
+}
+
 } // namespace
 
 extern "C" {
 
 // --- the page's side ---
 
-EMSCRIPTEN_KEEPALIVE void zolk_window_shown()
+// The page starts: it is told how to number what it hands over, then the
+// press begins.
+EMSCRIPTEN_KEEPALIVE void zolk_start()
 {
+    std::array<std::string_view, form::ControlCount> controls {};
+    for (std::size_t i = 0; i < form::ControlCount; ++i)
+        controls.at(i) = form::kControls.at(i).name;
+    ViewCall("connect")
+        .text("inputEvents", joined(zolk::web::kInputEvents))
+        .text("namedKeys", joined(zolk::web::kNamedKeys))
+        .text("controls", joined(controls))
+        .text("pageEvents", joined(kPageEvents))
+        .send();
+    placeControls();
     page().press.windowShown();
 }
 
+// What the page tells that carries no text; `value` for RunProgressed.
+EMSCRIPTEN_KEEPALIVE void zolk_event(int event, double value)
+{
+    form::Press& press = page().press;
+    switch (static_cast<PageEvent>(event)) {
+    case PageEvent::Tick:
+        press.tick();
+        break;
+    case PageEvent::RunDone:
+        g_run = nullptr;
+        press.runDone();
+        break;
+    case PageEvent::Cancel:
+        press.cancel();
+        break;
+    case PageEvent::ProgressClosed:
+        press.progressClosed();
+        break;
+    case PageEvent::MessageClosed:
+        press.messageClosed();
+        break;
+    case PageEvent::ResultEdited:
+        press.resultEdited();
+        break;
+    case PageEvent::RunProgressed:
+        if (g_run)
+            g_run->progressed(value < 0 ? std::nullopt : std::optional<double>(value));
+        break;
+    case PageEvent::RunOutOfMemory:
+        if (g_run)
+            g_run->ended({ zolk::FindStatus::OutOfMemory, {}, 0, zolk::ValueOrigin::None });
+        break;
+    case PageEvent::RunFailed:
+        if (g_run)
+            g_run->failed();
+        break;
+    case PageEvent::Count:
+        break;
+    }
+}
+
+// The user's input, as the page numbers it (see input.h): whether it must go
+// no further, the form having taken it or dropped it.
+EMSCRIPTEN_KEEPALIVE bool zolk_input(int event, int key, unsigned modifiers, int control, bool inDialog)
+{
+    return page().press.filterInput(zolk::web::toUserInput(event, key, modifiers, control, inDialog));
+}
+
 // Trouver was pressed: whether a press started with these texts.
-EMSCRIPTEN_KEEPALIVE bool zolk_press(const char* textA, int textALength, const char* textB, int textBLength)
+EMSCRIPTEN_KEEPALIVE bool zolk_press(const char* textA, int textASize, const char* textB, int textBSize)
 {
-    return page().press.start(textOf(textA, textALength), textOf(textB, textBLength));
+    return page().press.start(textOf(textA, textASize), textOf(textB, textBSize));
 }
 
-// The user's input, as the page saw it (see input.h): whether it must go no
-// further, the form having taken it or dropped it.
-EMSCRIPTEN_KEEPALIVE bool zolk_filter_input(const char* type, int typeLength, const char* key, int keyLength,
-                                            unsigned modifiers, const char* control, int controlLength, bool inDialog)
-{
-    const form::UserInput input = zolk::web::toUserInput(
-        { type, static_cast<std::size_t>(typeLength) }, { key, static_cast<std::size_t>(keyLength) }, modifiers,
-        { control, static_cast<std::size_t>(controlLength) }, inDialog);
-    return page().press.filterInput(input);
-}
-
-EMSCRIPTEN_KEEPALIVE void zolk_cancel()
-{
-    page().press.cancel();
-}
-
-EMSCRIPTEN_KEEPALIVE void zolk_tick()
-{
-    page().press.tick();
-}
-
-EMSCRIPTEN_KEEPALIVE void zolk_run_done()
-{
-    g_run = nullptr;
-    page().press.runDone();
-}
-
-EMSCRIPTEN_KEEPALIVE void zolk_message_closed()
-{
-    page().press.messageClosed();
-}
-
-// The worker's news: a fraction below 0 while the length is unknown.
-EMSCRIPTEN_KEEPALIVE void zolk_run_progressed(double fraction)
+EMSCRIPTEN_KEEPALIVE void zolk_run_ended(int status, const char* text, int textSize, double passes, int origin)
 {
     if (g_run)
-        g_run->progressed(fraction < 0 ? std::nullopt : std::optional<double>(fraction));
-}
-
-EMSCRIPTEN_KEEPALIVE void zolk_run_ended(int status, const char* text, int textLength, double passes, int origin)
-{
-    if (g_run)
-        g_run->ended({ static_cast<zolk::FindStatus>(status), textOf(text, textLength),
+        g_run->ended({ static_cast<zolk::FindStatus>(status), textOf(text, textSize),
                        static_cast<std::uint64_t>(passes), static_cast<zolk::ValueOrigin>(origin) });
-}
-
-// The worker failed on its own, which only running out of memory makes it do.
-EMSCRIPTEN_KEEPALIVE void zolk_run_failed()
-{
-    if (g_run)
-        g_run->ended({ zolk::FindStatus::OutOfMemory, {}, 0, zolk::ValueOrigin::None });
-}
-
-// Places the controls on the grid, scaled so that each shows its content
-// whole, as the page measures it.
-EMSCRIPTEN_KEEPALIVE void zolk_place_controls()
-{
-    std::array<form::PixelSize, form::ControlCount> sizes {};
-    for (std::size_t i = 0; i < form::ControlCount; ++i) {
-        const std::string_view name = form::kControls.at(i).name;
-        sizes.at(i) = { jsNeededWidth(name.data(), length(name)), jsNeededHeight(name.data(), length(name)) };
-    }
-    const double scale = form::pixelsPerTwip(form::kDesignDpi, sizes);
-    for (const form::ControlSpec& control : form::kControls) {
-        const form::PixelRect box = form::toPixels(control.twips, scale);
-        jsPlaceControl(control.name.data(), length(control.name), box.left, box.top, box.width, box.height);
-    }
-    const form::PixelSize client = form::clientPixels(scale);
-    jsPlaceControl(form::kWindowName.data(), length(form::kWindowName), 0, 0, client.width, client.height);
 }
 
 // Places the progress window by Form1 in the page's viewport, in CSS pixels.
@@ -290,15 +376,19 @@ EMSCRIPTEN_KEEPALIVE void zolk_place_progress_window(int viewportWidth, int view
     const form::PixelRect place = form::progressWindowPlace({ 0, 0, viewportWidth, viewportHeight },
                                                             { formLeft, formTop, formWidth, formHeight }, formTop,
                                                             { width, dialogHeight }, form::kDesignDpi);
-    jsPlaceProgressWindow(place.left, place.top, width);
+    ViewCall("placeProgressWindow")
+        .number("left", place.left)
+        .number("top", place.top)
+        .number("width", width)
+        .send();
 }
 
 // --- the worker's side ---
 
 // Runs the find action to its end, posting its progress between chunks.
-EMSCRIPTEN_KEEPALIVE void zolk_find(const char* textA, int textALength, const char* textB, int textBLength)
+EMSCRIPTEN_KEEPALIVE void zolk_find(const char* textA, int textASize, const char* textB, int textBSize)
 {
-    zolk::web::ChunkedFind find(textOf(textA, textALength), textOf(textB, textBLength));
+    form::ChunkedFind find(textOf(textA, textASize), textOf(textB, textBSize));
     std::uint64_t passes = zolk::kPassesBetweenChecks;
     for (;;) {
         const double start = emscripten_get_now();
@@ -309,7 +399,7 @@ EMSCRIPTEN_KEEPALIVE void zolk_find(const char* textA, int textALength, const ch
             return;
         }
         jsPostProgress(find.fractionDone().value_or(-1));
-        passes = zolk::web::nextChunk(passes, emscripten_get_now() - start);
+        passes = form::nextChunk(passes, emscripten_get_now() - start);
     }
 }
 

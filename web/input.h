@@ -1,12 +1,29 @@
-// The page's input in the form library's terms: a DOM event's type, key and
-// modifiers, and the control it goes to, as a form::UserInput for keyAction().
+// The page's input in the form library's terms. The page hands each DOM
+// event over as numbers, so that no input costs the engine an allocation:
+// the event's place in kInputEvents, its key, its modifiers, and the control
+// it goes to.
 #pragma once
 
 #include "keys.h"
 
+#include <array>
 #include <string_view>
 
 namespace zolk::web {
+
+// The DOM events that are the user's input to the window, numbered as the
+// page hands them over; the keys first. A key's character (keypress) follows
+// its key down, and goes where that goes.
+inline constexpr std::array<std::string_view, 19> kInputEvents {
+    "keydown",    "keyup",    "mousedown", "mouseup",  "click",    "dblclick", "auxclick", "contextmenu",
+    "wheel",      "pointerdown", "pointerup", "touchstart", "touchend", "dragstart", "dragover", "drop",
+    "paste",      "cut",      "beforeinput",
+};
+inline constexpr int kKeyDownEvent = 0;
+inline constexpr int kKeyUpEvent = 1;
+
+// The keys the form tells apart that type no character (KeyboardEvent.key).
+inline constexpr std::array<std::string_view, 3> kNamedKeys { "Enter", "Escape", "F4" };
 
 // The modifiers of a DOM event, as the page hands them over.
 enum Modifier : unsigned {
@@ -16,18 +33,15 @@ enum Modifier : unsigned {
     ModifierShift = 8,
 };
 
-// The control of Form1 named `name` (an element's id), or ControlCount for
-// anything else: the page, a dialog, nothing.
-[[nodiscard]] form::ControlIndex controlNamed(std::string_view name) noexcept;
-
-// The key of a key event: `key` is the DOM's KeyboardEvent.key, `modifiers`
-// a sum of Modifier. The access key is Alt with Trouver's letter, either
-// case, as typed with no other modifier but Shift.
+// A key as the page hands it over: the code point of the one character its
+// KeyboardEvent.key is, -1 - i for kNamedKeys[i], or anything else below 0
+// for another key. `modifiers` is a sum of Modifier. The access key is Alt
+// with Trouver's letter, either case, typed with no other modifier but Shift.
 //
 // In the examples, the modifiers come first as letters (a, c, m, s, or - for
-// none), then the key.
+// none), then the key as KeyboardEvent.key names it.
 //
-// Examples of keyNamed:
+// Examples of keyOf:
 //   - Enter       -> Enter
 //   s Enter       -> Other
 //   - Escape      -> Escape
@@ -37,13 +51,13 @@ enum Modifier : unsigned {
 //   - t           -> Other
 //   a F4          -> CloseWindow
 //   a x           -> Other
-[[nodiscard]] form::Key keyNamed(std::string_view key, unsigned modifiers) noexcept;
+//   a Tab         -> Other
+[[nodiscard]] form::Key keyOf(int key, unsigned modifiers) noexcept;
 
-// The DOM event `type` ("keydown", "mousedown", "paste", ...) as input to the
-// control named `control`: keys to the focused control, the rest to their
-// target. An event inside a dialog of the page goes to another window, which
-// the caller says with a `control` of none and `inDialog`.
-[[nodiscard]] form::UserInput toUserInput(std::string_view type, std::string_view key, unsigned modifiers,
-                                          std::string_view control, bool inDialog) noexcept;
+// The DOM event numbered `event` as input to the control `control` (an index
+// of form::kControls, or any other number for none): keys to the focused
+// control, the rest to their target. An event inside a dialog of the page
+// goes to another window, which the caller says with `inDialog`.
+[[nodiscard]] form::UserInput toUserInput(int event, int key, unsigned modifiers, int control, bool inDialog) noexcept;
 
 } // namespace zolk::web

@@ -3,6 +3,8 @@
 // library, compiled into the engine (zolk.js, zolk.wasm), decides what a
 // press does, when the progress shows and what every text says. This script
 // hands the engine the user's events and draws what the engine asks for.
+// engine.cpp declares the bridge: each method of `view` is one of its calls,
+// taking one object of named fields.
 
 (() => {
     const byId = (id) => document.getElementById(id);
@@ -21,33 +23,48 @@
     let wasm = null; // its compiled code, which each worker instantiates too
     let worker = null; // the worker of the next or current run
     let tickTimer = 0;
-    let busy = false;
-    let pressedTextOfA = ''; // a's text as it was at the press, in the page's own form
+    let pressed = { textA: '', textB: '' }; // the texts of the press being started
+    let textOfA = ''; // a's text as it was at the press, in the page's own form
 
-    // --- the engine's calls: the PressView of the form library ---------------
+    // How the engine numbers what the page hands it, as its first call says.
+    const numbering = { inputEvents: new Map(), namedKeys: [], controls: new Map(), pageEvents: new Map() };
+    const tell = (name, value = 0) => engine._zolk_event(numbering.pageEvents.get(name), value);
+
+    // --- the engine's calls -----------------------------------------------------
     const view = {
-        scheduleTick(milliseconds) {
+        connect({ inputEvents, namedKeys, controls, pageEvents }) {
+            const numbered = (list) => new Map(list.split(' ').map((name, i) => [name, i]));
+            numbering.inputEvents = numbered(inputEvents);
+            numbering.namedKeys = namedKeys.split(' ');
+            numbering.controls = new Map(controls.split(' ').map((name, i) => [byId(name), i]));
+            numbering.pageEvents = numbered(pageEvents);
+            connect();
+        },
+        scheduleTick({ milliseconds }) {
             clearTimeout(tickTimer);
-            tickTimer = setTimeout(() => engine._zolk_tick(), milliseconds);
+            tickTimer = setTimeout(() => tell('tick'), milliseconds);
         },
         cancelTick() {
             clearTimeout(tickTimer);
         },
         postRunDone() {
-            setTimeout(() => engine._zolk_run_done(), 0);
+            setTimeout(() => tell('runDone'), 0);
         },
-        setBusy(isBusy) {
-            busy = isBusy;
-            document.body.classList.toggle('busy', isBusy);
-            form1.setAttribute('aria-busy', String(isBusy));
+        setBusy({ busy }) {
+            document.body.classList.toggle('busy', Boolean(busy));
+            form1.setAttribute('aria-busy', String(Boolean(busy)));
         },
-        showProgress() {
+        keepTextOfA() {
+            textOfA = pressed.textA;
+        },
+        showProgress({ modal }) {
             progressBar.removeAttribute('value');
             progressPercent.textContent = '';
-            progress.showModal();
+            if (modal) progress.showModal();
+            else progress.show();
             placeProgressWindow();
         },
-        setProgress(steps, maxSteps, percent) {
+        setProgress({ steps, maxSteps, percent }) {
             if (steps < 0) {
                 progressBar.removeAttribute('value');
             } else {
@@ -60,65 +77,74 @@
         hideProgress() {
             if (progress.open) progress.close();
         },
-        toolTipFits(toolTip) {
+        toolTipFits({ toolTip }) {
             const style = getComputedStyle(fieldR);
             const room = fieldR.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
             return textBox(toolTip, fieldR).width <= room;
         },
-        showResult(text, isTextOfA, toolTip, announcement) {
-            fieldR.value = isTextOfA ? pressedTextOfA : text;
+        showResult({ text, isTextOfA, toolTip, announcement }) {
+            fieldR.value = isTextOfA ? textOfA : text;
             fieldR.setSelectionRange(0, 0); // a long result shows its leading digits
             fieldR.scrollLeft = 0;
             fieldR.title = toolTip;
             announce(announcement);
         },
-        showMessage(title, headline, spokenHeadline, detail, spokenDetail) {
+        clearResultTip() {
+            fieldR.title = '';
+        },
+        showMessage({ title, headline, spokenHeadline, detail, spokenDetail, maxWidthPercent }) {
             byId('messageTitle').textContent = title;
             byId('messageHeadline').textContent = headline;
             byId('messageHeadlineSpoken').textContent = spokenHeadline;
             byId('messageDetail').textContent = detail;
             byId('messageDetailSpoken').textContent = spokenDetail;
+            message.style.maxWidth = `min(40em, ${maxWidthPercent}vw)`;
             message.showModal();
             byId('messageOk').focus();
+        },
+        closeMessage() {
+            closeMessageWindow();
         },
         pressTrouver() {
             trouver.click();
         },
-        focusField(name) {
-            const field = byId(name);
-            field.focus();
-            field.select();
+        // Closing a dialog hands the focus back to where it was before the
+        // dialog, after the close on some paths (Esc): the focus moves once
+        // that is done, unless a message has opened again meanwhile.
+        focusField({ name }) {
+            setTimeout(() => {
+                if (message.open) return;
+                const field = byId(name);
+                field.focus();
+                field.select();
+            }, 0);
         },
-        placeControl(name, left, top, width, height) {
+        placeControl({ name, left, top, width, height }) {
             const control = byId(name);
-            if (control === form1) {
-                form1.style.width = `${width}px`;
-                form1.style.height = `${height}px`;
-                return;
+            if (control !== form1) {
+                control.style.left = `${left}px`;
+                control.style.top = `${top}px`;
             }
-            control.style.left = `${left}px`;
-            control.style.top = `${top}px`;
-            if (control.tagName === 'SPAN') return; // a label sizes itself to its caption
             control.style.width = `${width}px`;
             control.style.height = `${height}px`;
         },
-        placeProgressWindow(left, top, width) {
+        placeProgressWindow({ left, top, width }) {
             progress.style.left = `${left}px`;
             progress.style.top = `${top}px`;
             progress.style.width = `${width}px`;
         },
-        startRun(textA, textB) {
+        startRun() {
             worker = worker ?? newWorker();
-            worker.postMessage({ textA, textB }, [textA.buffer, textB.buffer]);
+            worker.postMessage(pressed);
         },
         stopRun() {
             worker.terminate();
             worker = newWorker(); // ready for the next press
         },
-        neededWidth(name) {
+        neededWidth({ name }) {
             return neededSize(byId(name))[0];
         },
-        neededHeight(name) {
+        neededHeight({ name }) {
             return neededSize(byId(name))[1];
         },
     };
@@ -131,20 +157,32 @@
         });
     }
 
+    // The page closes the message itself, and says so at once, so that a
+    // press made in the very next task finds the message closed.
+    function closeMessageWindow() {
+        if (!message.open) return;
+        message.close();
+        tell('messageClosed');
+    }
+
     // --- the worker that runs a press --------------------------------------------
     function newWorker() {
         const fresh = new Worker('worker.js');
         fresh.postMessage({ wasm });
-        const failed = () => {
+        // The worker is of no more use: it ran out of memory, or could not
+        // load or run at all.
+        const failed = (news) => {
             fresh.terminate();
             if (worker === fresh) worker = null;
-            engine._zolk_run_failed();
+            tell(news);
         };
         fresh.onmessage = ({ data }) => {
-            if (data.failed) {
-                failed();
+            if (data.outOfMemory) {
+                failed('runOutOfMemory');
+            } else if (data.unavailable) {
+                failed('runFailed');
             } else if ('fraction' in data) {
-                engine._zolk_run_progressed(data.fraction);
+                tell('runProgressed', data.fraction);
             } else {
                 engine.withTexts([data.text], (text, size) =>
                     engine._zolk_run_ended(data.status, text, size, data.passes, data.origin),
@@ -153,7 +191,7 @@
         };
         fresh.onerror = (event) => {
             event.preventDefault();
-            failed();
+            failed('runFailed');
         };
         return fresh;
     }
@@ -189,11 +227,6 @@
         ];
     }
 
-    function placeControls() {
-        engine._zolk_place_controls();
-        form1.classList.remove('laying-out');
-    }
-
     function placeProgressWindow() {
         const formBox = form1.getBoundingClientRect();
         const textWidth = (id) => {
@@ -218,29 +251,34 @@
 
     // --- the user's events ---------------------------------------------------------
     function startPress() {
-        const textA = fieldA.value;
-        const started = engine.withTexts([textA, fieldB.value], (a, aSize, b, bSize) =>
-            engine._zolk_press(a, aSize, b, bSize),
-        );
-        if (started) pressedTextOfA = textA;
+        pressed = { textA: fieldA.value, textB: fieldB.value };
+        engine.withTexts([pressed.textA, pressed.textB], (a, aSize, b, bSize) => engine._zolk_press(a, aSize, b, bSize));
     }
 
-    // Every input goes first to the form library, which takes it, drops it
-    // or lets it go on (input.h says how an event is named to it).
-    const inputEvents = [
-        'keydown', 'keyup', 'mousedown', 'mouseup', 'click', 'dblclick', 'auxclick', 'contextmenu', 'wheel',
-        'pointerdown', 'pointerup', 'touchstart', 'touchend', 'dragstart', 'dragover', 'drop', 'paste', 'cut',
-        'beforeinput',
-    ];
+    // A key as the engine numbers it: its character's code point, or its
+    // place among the keys that type none.
+    function keyNumber(key) {
+        const named = numbering.namedKeys.indexOf(key);
+        if (named >= 0) return -1 - named;
+        const code = key.codePointAt(0) ?? 0;
+        return key.length === (code > 0xffff ? 2 : 1) ? code : -1 - numbering.namedKeys.length;
+    }
+
     const modifiers = (event) =>
         (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.metaKey ? 4 : 0) | (event.shiftKey ? 8 : 0);
+
+    // Every input goes first to the form library, which takes it, drops it
+    // or lets it go on (input.h says how an event is numbered for it).
     function filterInput(event) {
-        const isKey = event.type.startsWith('key');
+        const isKey = event.type === 'keydown' || event.type === 'keyup';
         const target = isKey ? document.activeElement : event.target;
-        const control = target instanceof Element && target.parentElement === form1 ? target.id : '';
         const inDialog = event.target instanceof Element && event.target.closest('dialog') !== null;
-        const stop = engine.withTexts([event.type, isKey ? event.key : '', control], (t, tSize, k, kSize, c, cSize) =>
-            engine._zolk_filter_input(t, tSize, k, kSize, isKey ? modifiers(event) : 0, c, cSize, inDialog),
+        const stop = engine._zolk_input(
+            numbering.inputEvents.get(event.type),
+            isKey ? keyNumber(event.key) : 0,
+            isKey ? modifiers(event) : 0,
+            numbering.controls.get(target) ?? -1,
+            inDialog,
         );
         if (stop) {
             event.preventDefault();
@@ -249,27 +287,36 @@
     }
 
     function connect() {
-        for (const type of inputEvents) window.addEventListener(type, filterInput, { capture: true, passive: false });
+        for (const type of numbering.inputEvents.keys())
+            window.addEventListener(type, filterInput, { capture: true, passive: false });
         trouver.addEventListener('click', startPress);
-        // The tip tells the result; once the user edits r it no longer does.
-        fieldR.addEventListener('input', () => {
-            fieldR.title = '';
+        fieldR.addEventListener('input', () => tell('resultEdited'));
+        byId('cancel').addEventListener('click', () => tell('cancel'));
+        // Esc in the progress window, or the browser closing it: the press
+        // stops the run the window was shown for. A close event that comes
+        // after the press hid the window, or once another shows, is stale.
+        progress.addEventListener('keydown', (event) => {
+            if (event.key !== 'Escape') return;
+            event.preventDefault();
+            tell('progressClosed');
         });
-        byId('cancel').addEventListener('click', () => engine._zolk_cancel());
-        // Esc in the progress window asks the press to stop; the press closes it.
         progress.addEventListener('cancel', (event) => {
             event.preventDefault();
-            engine._zolk_cancel();
+            tell('progressClosed');
         });
-        // Should the browser close it all the same, the press stops too.
         progress.addEventListener('close', () => {
-            if (busy) engine._zolk_cancel();
+            if (!progress.open) tell('progressClosed');
         });
-        byId('messageOk').addEventListener('click', () => message.close());
-        // Closing a dialog hands the focus back to where it was before the
-        // dialog, after the close event on some paths (Esc): the press puts
-        // it in the field at fault once that is done.
-        message.addEventListener('close', () => setTimeout(() => engine._zolk_message_closed(), 0));
+        byId('messageOk').addEventListener('click', closeMessageWindow);
+        message.addEventListener('cancel', (event) => {
+            event.preventDefault();
+            closeMessageWindow();
+        });
+        // The browser closed the message on its own: the press hears of it,
+        // unless the message has opened again since.
+        message.addEventListener('close', () => {
+            if (!message.open) tell('messageClosed');
+        });
     }
 
     // --- start -----------------------------------------------------------------------
@@ -293,9 +340,8 @@
             },
         });
         worker = newWorker();
-        connect();
-        placeControls();
-        engine._zolk_window_shown();
+        engine._zolk_start();
+        form1.classList.remove('laying-out');
         if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     }
 

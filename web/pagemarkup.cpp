@@ -1,8 +1,8 @@
 #include "pagemarkup.h"
 
+#include "keys.h"
 #include "texts.h"
 
-#include <cctype>
 #include <map>
 #include <stdexcept>
 
@@ -99,21 +99,6 @@ std::string captionMarkup(std::string_view caption)
     return markup;
 }
 
-std::string accessKey(std::string_view caption)
-{
-    for (std::size_t at = 0; at + 1 < caption.size(); ++at) {
-        if (caption[at] != kAccessMark)
-            continue;
-        if (caption[at + 1] != kAccessMark) {
-            std::string key;
-            key += static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1])));
-            return key;
-        }
-        ++at;
-    }
-    return {};
-}
-
 std::string controlMarkup(const form::ControlSpec& control)
 {
     const std::string id = attribute("id", control.name);
@@ -125,8 +110,9 @@ std::string controlMarkup(const form::ControlSpec& control)
             + attribute("aria-label", control.accessibleName)
             + R"( autocomplete="off" spellcheck="false" autocapitalize="off">)";
     case form::ControlKind::PushButton: {
-        const std::string key = accessKey(control.text);
-        return "<button" + id + R"( type="button")" + (key.empty() ? std::string() : attribute("accesskey", key)) + ">"
+        const char key = form::accessLetterOf(control.text);
+        return "<button" + id + R"( type="button")" + (key == '\0' ? std::string() : attribute("accesskey", { &key, 1 }))
+            + ">"
             + captionMarkup(control.text) + "</button>";
     }
     case form::ControlKind::Label:

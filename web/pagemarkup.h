@@ -37,14 +37,6 @@ namespace zolk::web {
 //   "A&&B"      -> "A&amp;B"
 [[nodiscard]] std::string captionMarkup(std::string_view caption);
 
-// The caption's access key, lowercase, or empty when it has none.
-//
-// Examples of accessKey:
-//   "&Trouver"  -> "t"
-//   "Annuler"   -> ""
-//   "A&&B"      -> ""
-[[nodiscard]] std::string accessKey(std::string_view caption);
-
 // One control as an element whose id is its name.
 [[nodiscard]] std::string controlMarkup(const form::ControlSpec& control);
 

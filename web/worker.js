@@ -24,9 +24,15 @@ onmessage = ({ data }) => {
         });
         return;
     }
-    engine
-        .then((module) =>
-            module.withTexts([data.textA, data.textB], (a, aSize, b, bSize) => module._zolk_find(a, aSize, b, bSize)),
-        )
-        .catch(() => postMessage({ failed: true }));
+    engine.then(
+        (module) => {
+            try {
+                module.withTexts([data.textA, data.textB], (a, aSize, b, bSize) => module._zolk_find(a, aSize, b, bSize));
+            } catch {
+                // A run fails only for want of memory: the engine runs out.
+                postMessage({ outOfMemory: true });
+            }
+        },
+        () => postMessage({ unavailable: true }),
+    );
 };

@@ -91,8 +91,9 @@ form::Key keyOf(const MSG& message)
     case WM_SYSKEYUP:
         return key == VK_F4 ? form::Key::CloseWindow : form::Key::Other;
     case WM_SYSCHAR:
-        return (key == 't' || key == 'T') && (message.lParam & (LPARAM { 1 } << 29)) != 0 ? form::Key::AccessKey
-                                                                                          : form::Key::Other;
+        return form::isAccessLetter(static_cast<char32_t>(key)) && (message.lParam & (LPARAM { 1 } << 29)) != 0
+            ? form::Key::AccessKey
+            : form::Key::Other;
     default: // the characters the other keys type
         return form::Key::Other;
     }
@@ -150,9 +151,12 @@ form::UserInput Form1::toUserInput(const MSG& message) const
 
 void Form1::startPress()
 {
-    std::wstring textA = windowText(m_controls[form::ControlA]);
-    if (m_press.start(toUtf8(textA), toUtf8(windowText(m_controls[form::ControlB]))))
-        m_textOfA = std::move(textA);
+    m_press.start(toUtf8(windowText(m_controls[form::ControlA])), toUtf8(windowText(m_controls[form::ControlB])));
+}
+
+void Form1::keepTextOfA()
+{
+    m_textOfA = windowText(m_controls[form::ControlA]);
 }
 
 void Form1::pressTrouver()
@@ -250,12 +254,9 @@ void Form1::placeControls(UINT dpi)
     const double scale = form::pixelsPerTwip(static_cast<int>(dpi), needed);
 
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
-        const form::PixelRect box = form::toPixels(form::kControls.at(i).twips, scale);
-        // The label is sized to its caption.
-        const form::PixelSize size = form::kControls.at(i).kind == form::ControlKind::Label
-            ? needed.at(i)
-            : form::PixelSize { box.width, box.height };
-        MoveWindow(m_controls.at(i), box.left, box.top, size.width, size.height, TRUE);
+        const form::ControlSpec& control = form::kControls.at(i);
+        const form::PixelRect box = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
+        MoveWindow(m_controls.at(i), box.left, box.top, box.width, box.height, TRUE);
     }
 
     const form::PixelSize client = form::clientPixels(scale);
@@ -301,7 +302,7 @@ void Form1::onCommand(int id, int code)
     if (id == controlId(form::ControlTrouver) && code == BN_CLICKED)
         startPress();
     else if (id == controlId(form::ControlR) && code == EN_CHANGE && !m_settingResult)
-        m_resultTip->clear(); // the user's own text: the tip was the result's
+        m_press.resultEdited();
 }
 
 // Over the window and its controls, the busy cursor while a press is worked
@@ -360,8 +361,11 @@ void Form1::setBusy(bool busy)
 
 void Form1::showProgress()
 {
-    m_progressWindow
-        = std::make_unique<ProgressWindow>(m_window, m_font.get(), m_annotations, [this] { m_press.cancel(); });
+    static_assert(!form::kProgressWindowModal, "the progress window leaves Form1 enabled");
+    // Annuler, Esc and the close button all come while the window shows,
+    // when closing it is cancelling its run.
+    m_progressWindow = std::make_unique<ProgressWindow>(m_window, m_font.get(), m_annotations,
+                                                        [this] { m_press.progressClosed(); });
 }
 
 void Form1::setProgress(const form::ProgressState& state)
@@ -401,10 +405,20 @@ void Form1::showResult(const form::NewResult& result)
     announceLiveRegionChange(m_announcer);
 }
 
+void Form1::clearResultTip()
+{
+    m_resultTip->clear();
+}
+
 void Form1::showMessage(const form::Message& message)
 {
     m_failureMessage.show(m_window, message);
     m_press.messageClosed();
+}
+
+void Form1::closeMessage()
+{
+    m_failureMessage.close();
 }
 
 void Form1::focusField(form::ControlIndex field)

@@ -67,11 +67,14 @@ private:
     void cancelTick() override;
     void setBusy(bool busy) override;
     void pressTrouver() override;
+    void keepTextOfA() override;
     void showProgress() override;
     void setProgress(const form::ProgressState& state) override;
     void hideProgress() override;
     void showResult(const form::NewResult& result) override;
+    void clearResultTip() override;
     void showMessage(const form::Message& message) override;
+    void closeMessage() override;
     void focusField(form::ControlIndex field) override;
 
     HWND m_window = nullptr;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 
 // Qt 6.8's QTRY_* macros hold their timeout's std::chrono count in an int,
@@ -53,6 +56,10 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void enterAndEscapeDoNothing();
+    void messageHoldsBackTheWindow();
+    void keysReachingTheWindowGoToItsMessage_data();
+    void keysReachingTheWindowGoToItsMessage();
+    void longSession();
     void longRunShowsProgressAndCancels();
     void longDecimalRunCancelsThenAnswersRight();
     void inputIsBlockedWhileFinding();
@@ -598,6 +605,130 @@ void TestForm1::enterAndEscapeDoNothing()
         QCOMPARE(field("r")->text(), "Résultat");
         QVERIFY(m_form->isVisible());
     }
+}
+
+// Waits for the failure message of a press of "2,5" and 5, left open.
+static QDialog* openMessage(const std::function<QDialog*()>& find)
+{
+    QDialog* box = nullptr;
+    if (!QTest::qWaitFor([&] { return (box = find()) != nullptr && box->isVisible(); }))
+        qWarning("no failure message showed: %s", find() ? "one exists, hidden" : "none exists");
+    return box;
+}
+
+// While its message is open, the window takes no press: Alt+T, once or held,
+// and a click on Trouver go nowhere, and the texts stay as they are.
+void TestForm1::messageHoldsBackTheWindow()
+{
+    type("a", QStringLiteral("2,5"));
+    type("b", QStringLiteral("5"));
+    field("r")->setText(QStringLiteral("avant"));
+    press(QStringLiteral("click"));
+    QDialog* box = openMessage([this] { return failureMessage(); });
+    QVERIFY(box);
+    auto* trouver = child<QPushButton>("Trouver");
+    QSignalSpy clicks(trouver, &QPushButton::clicked);
+    QTest::keyClick(field("a"), Qt::Key_T, Qt::AltModifier);
+    QTest::keyPress(field("a"), Qt::Key_T, Qt::AltModifier);
+    QTest::keyPress(field("a"), Qt::Key_T, Qt::AltModifier); // held: the key repeats
+    QTest::keyRelease(field("a"), Qt::Key_T, Qt::AltModifier);
+    QTest::mouseClick(trouver, Qt::LeftButton);
+    QTest::keyClicks(field("b"), QStringLiteral("9"));
+    // A click on its way (animateClick) holds the button down until it lands.
+    QVERIFY2(!trouver->isDown() && clicks.isEmpty(), "a press started behind the message");
+    QVERIFY(!m_form->isFinding());
+    QCOMPARE(failureMessage(), box);
+    QCOMPARE(field("a")->text(), "2,5");
+    QCOMPARE(field("b")->text(), "5");
+    QCOMPARE(field("r")->text(), "avant");
+    dismiss(box);
+    answersAQuickPair(QStringLiteral("alt+t"));
+}
+
+void TestForm1::keysReachingTheWindowGoToItsMessage_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+}
+
+// A key typed as the message appears, before it has the keyboard, reaches
+// the window: it closes the message, as in the message, and is not lost.
+void TestForm1::keysReachingTheWindowGoToItsMessage()
+{
+    QFETCH(int, key);
+    type("a", QStringLiteral("2,5"));
+    type("b", QStringLiteral("5"));
+    QLineEdit* a = field("a");
+    startPress(QStringLiteral("click"));
+    // Sent the moment the message exists, whether or not it is active yet.
+    QVERIFY(QTest::qWaitFor([this] { return failureMessage() != nullptr; }));
+    QTest::keyClick(a, static_cast<Qt::Key>(key));
+    ZOLK_QTRY(QTRY_VERIFY(!failureMessage()));
+    QCOMPARE(a->text(), "2,5");
+    m_form->activateWindow(); // no window manager hands activation back
+    ZOLK_QTRY(QTRY_COMPARE(QApplication::focusWidget(), a));
+    QCOMPARE(a->selectedText(), "2,5");
+    answersAQuickPair(QStringLiteral("click"));
+}
+
+// The memory the program holds, as the system counts it, in kB.
+static long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// A long session: presses with results and with messages, and long runs
+// cancelled, each press made the moment the last one ended. Every answer
+// is right, and the window still answers at the end; the memory held
+// before and after is printed, not judged.
+void TestForm1::longSession()
+{
+    struct Pair {
+        const char* a;
+        const char* b;
+        const char* r; // nullptr: a message
+    };
+    const Pair pairs[] = { { "12", "18", "6" }, { "2,5", "5", nullptr }, { "1071", "462", "21" },
+                           { "4", "12", "4" },  { "0", "5", nullptr } };
+    const long before = residentKilobytes();
+    auto* trouver = child<QPushButton>("Trouver");
+    for (int i = 0; i < 300; ++i) {
+        const Pair& pair = pairs[i % std::size(pairs)];
+        field("a")->setText(QString::fromLatin1(pair.a));
+        field("b")->setText(QString::fromLatin1(pair.b));
+        field("r")->setText(QStringLiteral("avant"));
+        QTest::mouseClick(trouver, Qt::LeftButton);
+        ZOLK_QTRY(QTRY_VERIFY2_WITH_TIMEOUT(!m_form->isFinding(), qPrintable(QString::number(i)), 20000));
+        if (pair.r) {
+            QCOMPARE(field("r")->text(), QString::fromLatin1(pair.r));
+            continue;
+        }
+        QDialog* box = failureMessage();
+        QVERIFY2(box, qPrintable(QStringLiteral("press %1: no message").arg(i)));
+        QCOMPARE(field("r")->text(), "avant");
+        QTest::keyClick(field("a"), Qt::Key_Escape); // straight away, to the window
+        ZOLK_QTRY(QTRY_VERIFY(!failureMessage()));
+    }
+    field("a")->setText(QStringLiteral("1"));
+    field("b")->setText(QStringLiteral("999999999999999"));
+    for (int i = 0; i < 100; ++i) {
+        QTest::mouseClick(trouver, Qt::LeftButton);
+        QVERIFY2(m_form->isFinding(), qPrintable(QStringLiteral("long run %1 did not start").arg(i)));
+        QTest::keyClick(field("a"), Qt::Key_Escape);
+        ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
+        QCOMPARE(field("r")->text(), "avant");
+    }
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    answersAQuickPair(QStringLiteral("click"));
+    qInfo("long session: resident memory %ld kB before, %ld kB after", before, residentKilobytes());
 }
 
 void TestForm1::longRunShowsProgressAndCancels()

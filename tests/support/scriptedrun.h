@@ -15,6 +15,7 @@ struct RunScript {
     std::optional<double> fraction;
     std::function<void()> done; // the press's notice: call it to end the run
     bool stopped = false;
+    bool hostFailed = false; // the run's host could not run it
 };
 
 class ScriptedRun final : public form::PressRun
@@ -36,6 +37,7 @@ public:
         return m_script.stopped ? FindOutcome { FindStatus::Stopped, {}, 0, ValueOrigin::None } : m_outcome;
     }
     std::optional<double> fractionDone() const noexcept override { return m_script.fraction; }
+    bool hostFailed() const noexcept override { return m_script.hostFailed; }
 
     // The StartRun of a test: each press starts a fresh script.
     static form::StartRun starter(RunScript& script)

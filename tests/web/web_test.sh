@@ -14,7 +14,7 @@ fail() {
     exit 1
 }
 [[ -f $build_dir/site/index.html ]] || fail "no site in $build_dir/site: run scripts/build-web.sh first"
-outcomes=$(realpath -m "$here/../../build/web/zolk_weboutcomes")
+outcomes=$(realpath -m "$here/../../build/tests/web/zolk_weboutcomes")
 [[ -x $outcomes ]] || fail "no $outcomes: run scripts/build-web.sh first"
 [[ -d $here/node_modules/puppeteer-core ]] || fail "no puppeteer-core in $here/node_modules: run scripts/install-deps.sh test"
 chromium=${ZOLK_CHROMIUM:-/usr/bin/chromium}

@@ -1,3 +1,4 @@
+#include "headerexamples.h"
 #include "keys.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(KeyAction, whenIdle)
         { "painting", { kOther, Key::Other, ControlCount }, InputAction::Pass },
     };
     for (const auto& row : rows)
-        EXPECT_EQ(keyAction(row.input, false), row.action) << row.name;
+        EXPECT_EQ(keyAction(row.input, PressState::Idle), row.action) << row.name;
 }
 
 TEST(KeyAction, whileAPressRuns)
@@ -60,7 +61,57 @@ TEST(KeyAction, whileAPressRuns)
         { "the focus moving to r", { kOther, Key::Other, ControlR }, InputAction::Pass },
     };
     for (const auto& row : rows)
-        EXPECT_EQ(keyAction(row.input, true), row.action) << row.name;
+        EXPECT_EQ(keyAction(row.input, PressState::Running), row.action) << row.name;
+}
+
+TEST(KeyAction, whileAMessageIsOpen)
+{
+    const KeyRow rows[] = {
+        { "Esc in a closes the message", { kDown, Key::Escape, ControlA }, InputAction::CloseMessage },
+        { "Enter on Trouver closes the message", { kDown, Key::Enter, ControlTrouver }, InputAction::CloseMessage },
+        { "Enter on the window closes the message", { kDown, Key::Enter, ControlCount }, InputAction::CloseMessage },
+        { "Esc let go", { kUp, Key::Escape, ControlA }, InputAction::Swallow },
+        { "Alt+T in a", { kDown, Key::AccessKey, ControlA }, InputAction::Swallow },
+        { "Alt+T on the window", { kDown, Key::AccessKey, ControlCount }, InputAction::Swallow },
+        { "typing in b", { kDown, Key::Other, ControlB }, InputAction::Swallow },
+        { "a click on Trouver", { kPointer, Key::Other, ControlTrouver }, InputAction::Swallow },
+        { "a click in a", { kPointer, Key::Other, ControlA }, InputAction::Swallow },
+        { "Alt+F4 closes the window", { kDown, Key::CloseWindow, ControlA }, InputAction::Pass },
+        { "the message's own keys", { kOther, Key::Other, ControlCount }, InputAction::Pass },
+        { "the focus moving to a", { kOther, Key::Other, ControlA }, InputAction::Pass },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(keyAction(row.input, PressState::MessageOpen), row.action) << row.name;
+}
+
+TEST(AccessLetter, headerExamples)
+{
+    const auto examples = zolk::testsupport::headerExamples("keys.h", "accessLetterOf");
+    ASSERT_EQ(examples.size(), 5U);
+    for (const auto& [caption, letter] : examples) {
+        const char found = accessLetterOf(caption);
+        EXPECT_EQ(found == '\0' ? std::string() : std::string(1, found), letter) << caption;
+    }
+}
+
+struct LetterRow {
+    const char* name = nullptr;
+    char32_t typed = 0;
+    bool isAccessKey = false;
+};
+
+TEST(AccessLetter, eitherCaseOfTrouversLetter)
+{
+    const LetterRow rows[] = {
+        { "t", U't', true },
+        { "T", U'T', true },
+        { "r", U'r', false },
+        { "&", U'&', false },
+        { "NUL", 0, false },
+        { "t with a ring", U'\u0163', false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(isAccessLetter(row.typed), row.isAccessKey) << row.name;
 }
 
 } // namespace

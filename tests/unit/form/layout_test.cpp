@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 
 using namespace zolk::form;
@@ -118,6 +119,30 @@ TEST(Layout, scalesUpForTheNeediestControlOnly)
     const double scale = pixelsPerTwip(96, needed);
     EXPECT_DOUBLE_EQ(scale, 200.0 / 1095);
     EXPECT_GE(toPixels(kControls[ControlA].twips, scale).width, 199);
+}
+
+struct PlaceRow {
+    const char* name = nullptr;
+    ControlKind kind = ControlKind::TextField;
+    PixelSize needed;
+    PixelRect place;
+};
+
+TEST(ControlPlace, aLabelTakesItsCaptionsSizeAndTheRestTheirBox)
+{
+    const PixelRect box { 52, 43, 68, 13 };
+    const PlaceRow rows[] = {
+        { "a field fills its box", ControlKind::TextField, { 30, 19 }, box },
+        { "a button fills its box", ControlKind::PushButton, { 90, 30 }, box },
+        { "a narrower caption", ControlKind::Label, { 61, 15 }, { 52, 43, 61, 15 } },
+        { "a wider caption", ControlKind::Label, { 80, 17 }, { 52, 43, 80, 17 } },
+    };
+    for (const auto& row : rows) {
+        const PixelRect place = controlPlace(row.kind, box, row.needed);
+        EXPECT_EQ((std::array { place.left, place.top, place.width, place.height }),
+                  (std::array { row.place.left, row.place.top, row.place.width, row.place.height }))
+            << row.name;
+    }
 }
 
 } // namespace

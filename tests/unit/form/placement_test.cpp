@@ -89,6 +89,14 @@ TEST(ProgressContentWidth, headerExamples)
     }
 }
 
+TEST(MessageMaxWidth, headerExamples)
+{
+    const auto examples = zolk::testsupport::headerExamples("placement.h", "messageMaxWidth");
+    ASSERT_EQ(examples.size(), 3U);
+    for (const auto& [input, expected] : examples)
+        EXPECT_EQ(messageMaxWidth(std::stoi(input)), std::stoi(expected)) << input;
+}
+
 using Box = std::array<int, 4>; // left, top, width, height
 
 Box boxOf(const PixelRect& rect)

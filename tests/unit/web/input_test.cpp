@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -51,34 +53,61 @@ unsigned modifiersOf(const std::string& letters)
                            [](unsigned sum, char letter) { return sum | modifierOf(letter); });
 }
 
+// A key as the page numbers it: its character's code point, or -1 - its
+// place among the named keys.
+int pageKey(std::string_view key)
+{
+    const auto named = std::find(web::kNamedKeys.begin(), web::kNamedKeys.end(), key);
+    if (named != web::kNamedKeys.end())
+        return -1 - static_cast<int>(named - web::kNamedKeys.begin());
+    return key.size() == 1 ? static_cast<unsigned char>(key.front()) : -1 - static_cast<int>(web::kNamedKeys.size());
+}
+
+int pageEvent(std::string_view type)
+{
+    const auto found = std::find(web::kInputEvents.begin(), web::kInputEvents.end(), type);
+    return found == web::kInputEvents.end() ? -1 : static_cast<int>(found - web::kInputEvents.begin());
+}
+
 } // namespace
 
-TEST(Input, keyNamedHeaderExamples)
+TEST(Input, keyOfHeaderExamples)
 {
-    const auto examples = headerExamples("input.h", "keyNamed");
-    ASSERT_GE(examples.size(), 5U);
+    const auto examples = headerExamples("input.h", "keyOf");
+    ASSERT_EQ(examples.size(), 10U);
     for (const auto& [input, expected] : examples) {
         std::istringstream words(input);
         std::string letters;
         std::string key;
         words >> letters >> key;
-        EXPECT_STREQ(keyName(web::keyNamed(key, modifiersOf(letters))), expected.c_str()) << input;
+        EXPECT_STREQ(keyName(web::keyOf(pageKey(key), modifiersOf(letters))), expected.c_str()) << input;
     }
 }
 
-TEST(Input, controlNamed)
+struct KeyCodeRow {
+    const char* name;
+    int key;
+    form::Key expected;
+};
+
+// Numbers that no named key has, and characters beyond Latin-1.
+TEST(Input, keyOfOddNumbers)
 {
-    for (std::size_t i = 0; i < form::ControlCount; ++i)
-        EXPECT_EQ(web::controlNamed(form::kControls.at(i).name), static_cast<form::ControlIndex>(i));
-    for (const char* name : { "", "Form1", "progress", "A", "cancel" })
-        EXPECT_EQ(web::controlNamed(name), form::ControlCount) << name;
+    const KeyCodeRow rows[] = {
+        { "past the named keys", -1 - static_cast<int>(web::kNamedKeys.size()), form::Key::Other },
+        { "the lowest number", std::numeric_limits<int>::min(), form::Key::Other },
+        { "a t with a cedilla", 0x163, form::Key::Other },
+        { "an emoji", 0x1F600, form::Key::Other },
+    };
+    for (const KeyCodeRow& row : rows)
+        EXPECT_EQ(web::keyOf(row.key, web::ModifierAlt), row.expected) << row.name;
 }
 
 struct InputRow {
     const char* name;
     const char* type;
     const char* key;
-    const char* control;
+    int control;
     unsigned modifiers;
     bool inDialog;
     form::InputKind kind;
@@ -87,31 +116,38 @@ struct InputRow {
 };
 
 const InputRow kInputRows[] = {
-    { "Enter in b", "keydown", "Enter", "b", 0, false, form::InputKind::KeyDown, form::Key::Enter, form::ControlB },
-    { "Enter on Trouver", "keydown", "Enter", "Trouver", 0, false, form::InputKind::KeyDown, form::Key::Enter,
+    { "Enter in b", "keydown", "Enter", form::ControlB, 0, false, form::InputKind::KeyDown, form::Key::Enter,
+      form::ControlB },
+    { "Enter on Trouver", "keydown", "Enter", form::ControlTrouver, 0, false, form::InputKind::KeyDown,
+      form::Key::Enter, form::ControlTrouver },
+    { "Alt+T in a", "keydown", "t", form::ControlA, web::ModifierAlt, false, form::InputKind::KeyDown,
+      form::Key::AccessKey, form::ControlA },
+    { "Esc let go in r", "keyup", "Escape", form::ControlR, 0, false, form::InputKind::KeyUp, form::Key::Escape,
+      form::ControlR },
+    { "a letter, nothing focused", "keydown", "x", -1, 0, false, form::InputKind::KeyDown, form::Key::Other,
+      form::ControlCount },
+    { "a letter, a control past the last", "keydown", "x", form::ControlCount + 3, 0, false, form::InputKind::KeyDown,
+      form::Key::Other, form::ControlCount },
+    { "a click on Trouver", "click", "", form::ControlTrouver, 0, false, form::InputKind::Pointer, form::Key::Other,
       form::ControlTrouver },
-    { "Alt+T in a", "keydown", "t", "a", web::ModifierAlt, false, form::InputKind::KeyDown, form::Key::AccessKey,
+    { "a paste into a", "paste", "", form::ControlA, 0, false, form::InputKind::Pointer, form::Key::Other,
       form::ControlA },
-    { "Esc let go in r", "keyup", "Escape", "r", 0, false, form::InputKind::KeyUp, form::Key::Escape, form::ControlR },
-    { "a letter, nothing focused", "keydown", "x", "", 0, false, form::InputKind::KeyDown, form::Key::Other,
+    { "the wheel over the page", "wheel", "", -1, 0, false, form::InputKind::Pointer, form::Key::Other,
       form::ControlCount },
-    { "a click on Trouver", "click", "", "Trouver", 0, false, form::InputKind::Pointer, form::Key::Other,
-      form::ControlTrouver },
-    { "a paste into a", "paste", "", "a", 0, false, form::InputKind::Pointer, form::Key::Other, form::ControlA },
-    { "the wheel over the page", "wheel", "", "", 0, false, form::InputKind::Pointer, form::Key::Other,
+    { "Esc in a dialog", "keydown", "Escape", -1, 0, true, form::InputKind::Other, form::Key::Other,
       form::ControlCount },
-    { "Esc in a dialog", "keydown", "Escape", "", 0, true, form::InputKind::Other, form::Key::Other,
+    { "a click in a dialog", "mousedown", "", -1, 0, true, form::InputKind::Other, form::Key::Other,
       form::ControlCount },
-    { "a click in a dialog", "mousedown", "", "", 0, true, form::InputKind::Other, form::Key::Other,
-      form::ControlCount },
-    { "a focus change", "focus", "", "a", 0, false, form::InputKind::Other, form::Key::Other, form::ControlA },
+    { "an event the page does not hand over", "focus", "", form::ControlA, 0, false, form::InputKind::Other,
+      form::Key::Other, form::ControlCount },
 };
 
 TEST(Input, toUserInput)
 {
     for (const InputRow& row : kInputRows) {
         SCOPED_TRACE(row.name);
-        const form::UserInput input = web::toUserInput(row.type, row.key, row.modifiers, row.control, row.inDialog);
+        const form::UserInput input
+            = web::toUserInput(pageEvent(row.type), pageKey(row.key), row.modifiers, row.control, row.inDialog);
         EXPECT_EQ(input.kind, row.kind);
         EXPECT_STREQ(keyName(input.key), keyName(row.expectedKey));
         EXPECT_EQ(input.control, row.expectedControl);

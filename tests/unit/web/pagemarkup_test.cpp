@@ -26,7 +26,6 @@ TEST(PageMarkup, headerExamples)
     checkExamples("htmlEscaped", web::htmlEscaped);
     checkExamples("jsonEscaped", web::jsonEscaped);
     checkExamples("captionMarkup", web::captionMarkup);
-    checkExamples("accessKey", web::accessKey);
 }
 
 TEST(PageMarkup, controlsComeInTabOrderWithTheirTextsAndNames)
@@ -49,7 +48,7 @@ TEST(PageMarkup, controlsComeInTabOrderWithTheirTextsAndNames)
                 << element;
         } else if (control.kind == form::ControlKind::PushButton) {
             EXPECT_NE(element.find(web::captionMarkup(control.text)), std::string::npos) << element;
-            EXPECT_NE(element.find("accesskey=\"" + web::accessKey(control.text) + "\""), std::string::npos) << element;
+            EXPECT_NE(element.find(R"(accesskey="t")"), std::string::npos) << element; // &Trouver
         } else {
             EXPECT_NE(element.find(">" + web::htmlEscaped(control.text) + "<"), std::string::npos) << element;
         }

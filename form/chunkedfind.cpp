@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace zolk::web {
+namespace zolk::form {
 
 ChunkedFind::ChunkedFind(std::string textA, std::string textB)
     : m_textA(std::move(textA))
@@ -43,4 +43,4 @@ std::uint64_t nextChunk(std::uint64_t passes, double milliseconds) noexcept
     return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::min(scaled, largest)));
 }
 
-} // namespace zolk::web
+} // namespace zolk::form

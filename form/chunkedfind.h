@@ -1,6 +1,7 @@
-// The find action taken in chunks of passes, for a runner that has no second
-// thread to stop it by: a browser's worker, which hands its progress on
-// between chunks and is ended from outside when the press is cancelled.
+// The find action taken in chunks of passes: the run of a press for a host
+// without threads to stop a run by, as a browser's worker is. Such a host
+// hands the progress on between chunks, and ends the run from outside when
+// the press is cancelled. FindRun is the run for hosts with threads.
 #pragma once
 
 #include "findaction.h"
@@ -9,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace zolk::web {
+namespace zolk::form {
 
 class ChunkedFind
 {
@@ -54,4 +55,4 @@ inline constexpr double kChunkMilliseconds = 50;
 //   1 1000          -> 1
 [[nodiscard]] std::uint64_t nextChunk(std::uint64_t passes, double milliseconds) noexcept;
 
-} // namespace zolk::web
+} // namespace zolk::form

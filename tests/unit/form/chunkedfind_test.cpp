@@ -12,13 +12,13 @@ using zolk::testsupport::headerExamples;
 TEST(NextChunk, headerExamples)
 {
     const auto examples = headerExamples("chunkedfind.h", "nextChunk");
-    ASSERT_GE(examples.size(), 4U);
+    ASSERT_EQ(examples.size(), 5U);
     for (const auto& [input, expected] : examples) {
         std::istringstream words(input);
         std::uint64_t passes = 0;
         double milliseconds = 0;
         words >> passes >> milliseconds;
-        EXPECT_EQ(web::nextChunk(passes, milliseconds), std::stoull(expected)) << input;
+        EXPECT_EQ(form::nextChunk(passes, milliseconds), std::stoull(expected)) << input;
     }
 }
 
@@ -57,7 +57,7 @@ TEST(ChunkedFind, endsAsTheWholeRun)
         const FindOutcome whole = runFindAction(row.a, row.b);
         for (const std::uint64_t chunk : { std::uint64_t { 1 }, std::uint64_t { 7 }, kPassesBetweenChecks + 3 }) {
             SCOPED_TRACE(std::string(row.a) + " " + row.b + ", chunks of " + std::to_string(chunk));
-            web::ChunkedFind find(row.a, row.b);
+            form::ChunkedFind find(row.a, row.b);
             std::optional<FindOutcome> outcome;
             std::uint64_t chunks = 0;
             while (!(outcome = find.run(chunk)))
@@ -75,7 +75,7 @@ TEST(ChunkedFind, endsAsTheWholeRun)
 TEST(ChunkedFind, fractionDoneGrows)
 {
     // Chunks longer than the action's checks: it estimates its length after one.
-    web::ChunkedFind find("1", "10000001");
+    form::ChunkedFind find("1", "10000001");
     double last = 0;
     int known = 0;
     while (!find.run(2 * kPassesBetweenChecks)) {
