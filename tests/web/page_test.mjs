@@ -101,7 +101,7 @@ const browser = await puppeteer.launch({
 // Set in every page before its own scripts: the observations the tests need
 // and that the page has no reason to make.
 function observe() {
-    window.zolkSeen = { ended: 0, readyAt: null, violations: [], errors: [] };
+    window.zolkSeen = { ended: 0, messagesOpened: 0, readyAt: null, violations: [], errors: [] };
     document.addEventListener('securitypolicyviolation', (event) =>
         window.zolkSeen.violations.push(`${event.violatedDirective} ${event.blockedURI}`),
     );
@@ -118,6 +118,32 @@ function observe() {
         for (const record of records)
             if (record.target.id === 'Form1' && record.target.getAttribute('aria-busy') === 'false') window.zolkSeen.ended += 1;
     }).observe(document, { attributes: true, subtree: true, attributeFilter: ['aria-busy'] });
+    new MutationObserver((records) => {
+        for (const record of records)
+            if (record.target.id === 'message' && record.target.open && record.oldValue === null) window.zolkSeen.messagesOpened += 1;
+    }).observe(document, { attributes: true, attributeOldValue: true, subtree: true, attributeFilter: ['open'] });
+    // The page's workers, each wrapped so that a test can hold back their
+    // replies (zolkHold.holding) and let them go later (zolkHold.release()).
+    const held = [];
+    window.zolkHold = {
+        holding: false,
+        release() {
+            this.holding = false;
+            for (const reply of held.splice(0)) reply();
+        },
+    };
+    const PageWorker = window.Worker;
+    window.Worker = class extends PageWorker {
+        set onmessage(handler) {
+            super.onmessage = (event) => {
+                if (window.zolkHold.holding) held.push(() => handler.call(this, event));
+                else handler.call(this, event);
+            };
+        }
+        get onmessage() {
+            return super.onmessage;
+        }
+    };
 }
 
 const foreignRequests = [];
@@ -643,6 +669,199 @@ async function centre(page, selector) {
     const box = await (await page.$(selector)).boundingBox();
     return [box.x + box.width / 2, box.y + box.height / 2];
 }
+
+await checks.run('an open message holds back every press: Alt+T, once and held, and a click', async () => {
+    await setText(page, cdp, 'r', 'avant');
+    await setText(page, cdp, 'a', '2,5');
+    await setText(page, cdp, 'b', '5');
+    await pressAndWait(page, cdp, 'click');
+    const before = await state(page);
+    checks.check('the message open', before.message !== null, before);
+    const opened = await page.evaluate(() => window.zolkSeen.messagesOpened);
+    // A press behind the message would wait on its worker's reply.
+    await page.evaluate(() => {
+        window.zolkHold.holding = true;
+    });
+    await altT(cdp);
+    const alt = 1;
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Alt', code: 'AltLeft', windowsVirtualKeyCode: 18, modifiers: alt });
+    for (let repeat = 0; repeat < 5; ++repeat) {
+        await cdp.send('Input.dispatchKeyEvent', {
+            type: 'rawKeyDown', key: 't', code: 'KeyT', windowsVirtualKeyCode: 84, modifiers: alt, autoRepeat: repeat > 0,
+        });
+        await cdp.send('Input.dispatchKeyEvent', { type: 'char', key: 't', code: 'KeyT', text: 't', unmodifiedText: 't', modifiers: alt });
+    }
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 't', code: 'KeyT', windowsVirtualKeyCode: 84, modifiers: alt });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Alt', code: 'AltLeft', windowsVirtualKeyCode: 18, modifiers: 0 });
+    await page.mouse.click(...(await centre(page, '#Trouver')));
+    await page.evaluate(() => document.getElementById('Trouver').click());
+    const behind = await state(page);
+    checks.equal('no press started', behind.busy, 'false');
+    checks.equal('no press ended', behind.ended, before.ended);
+    checks.equal('a as it was', behind.a, '2,5');
+    checks.equal('r as it was', behind.r, 'avant');
+    // Esc closes the message for good: no reply held back opens it again.
+    await closeMessage(page, 'Escape');
+    await page.evaluate(() => window.zolkHold.release());
+    await setText(page, cdp, 'a', '12');
+    await setText(page, cdp, 'b', '18');
+    await pressAndWait(page, cdp, 'click');
+    const after = await state(page);
+    checks.equal('the next press', after.r, '6');
+    checks.check('the message closed', after.message === null, after);
+    checks.equal('messages opened', await page.evaluate(() => window.zolkSeen.messagesOpened), opened);
+});
+
+// A run started and cancelled once its progress shows, then the next press
+// made the moment it ended: in the same task (`microtask`) or the next
+// (`task`). The progress window the press hid then closes late, which must
+// not stop the new press.
+await checks.run('a press right after a cancelled run is not cancelled', async () => {
+    for (const when of ['microtask', 'task']) {
+        await setText(page, cdp, 'r', 'avant');
+        const outcome = await page.evaluate(
+            async (when, endless) => {
+                const byId = (id) => document.getElementById(id);
+                const form1 = byId('Form1');
+                const progress = byId('progress');
+                const until = (target, attribute, holds) =>
+                    new Promise((resolve) => {
+                        if (holds()) return resolve();
+                        const observer = new MutationObserver(() => {
+                            if (holds()) {
+                                observer.disconnect();
+                                resolve();
+                            }
+                        });
+                        observer.observe(target, { attributes: true, attributeFilter: [attribute] });
+                    });
+                byId('a').value = endless[0];
+                byId('b').value = endless[1];
+                byId('Trouver').click();
+                await until(progress, 'open', () => progress.open);
+                const ended = until(form1, 'aria-busy', () => form1.getAttribute('aria-busy') === 'false');
+                byId('cancel').click();
+                await ended;
+                if (when === 'task') await new Promise((resolve) => setTimeout(resolve, 0));
+                byId('a').value = '12';
+                byId('b').value = '18';
+                byId('Trouver').click();
+                await until(form1, 'aria-busy', () => form1.getAttribute('aria-busy') === 'false');
+                return byId('r').value;
+            },
+            when,
+            endless,
+        );
+        checks.equal(`the press in the next ${when}`, outcome, '6');
+    }
+});
+
+// The size of the browser's processes, the page's among them, in kB.
+function browserKilobytes() {
+    const table = spawnSync('ps', ['-e', '-o', 'pid=,ppid=,rss=']).stdout.toString().trim().split('\n');
+    const rows = table.map((line) => line.trim().split(/\s+/).map(Number));
+    const tree = new Set([browser.process().pid]);
+    for (let grew = true; grew; ) {
+        grew = false;
+        for (const [pid, ppid] of rows)
+            if (tree.has(ppid) && !tree.has(pid)) {
+                tree.add(pid);
+                grew = true;
+            }
+    }
+    return rows.filter(([pid]) => tree.has(pid)).reduce((sum, [, , rss]) => sum + rss, 0);
+}
+
+async function memoryFigures() {
+    await cdp.send('HeapProfiler.collectGarbage');
+    const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+    return `JS heap ${(usedSize / 1024).toFixed(0)} kB, browser ${browserKilobytes()} kB`;
+}
+
+// Presses with results and messages, then long runs cancelled once their
+// progress shows, each press made the moment the last one ended, all in the
+// page; every outcome as the form library gives it.
+await checks.run('a long session: 300 presses and 100 cancelled long runs', async () => {
+    const pairs = [['12', '18'], ['2,5', '5'], ['1071', '462'], ['4', '12'], ['0', '5'], ['abc', '3']];
+    const expected = nativeOutcomes(pairs);
+    await load(page, 'reload');
+    const before = await memoryFigures();
+    const wrong = await page.evaluate(
+        async (pairs, expected, endless) => {
+            const byId = (id) => document.getElementById(id);
+            const form1 = byId('Form1');
+            const progress = byId('progress');
+            const message = byId('message');
+            const until = (target, attribute, holds) =>
+                new Promise((resolve) => {
+                    if (holds()) return resolve();
+                    const observer = new MutationObserver(() => {
+                        if (holds()) {
+                            observer.disconnect();
+                            resolve();
+                        }
+                    });
+                    observer.observe(target, { attributes: true, attributeFilter: [attribute] });
+                });
+            const idle = () => until(form1, 'aria-busy', () => form1.getAttribute('aria-busy') === 'false');
+            const busy = () => form1.getAttribute('aria-busy') === 'true';
+            const wrong = [];
+            for (let i = 0; i < 300 && wrong.length < 5; ++i) {
+                const pair = pairs[i % pairs.length];
+                const outcome = expected[i % pairs.length];
+                byId('a').value = pair[0];
+                byId('b').value = pair[1];
+                byId('r').value = 'avant';
+                byId('Trouver').click();
+                if (!busy()) {
+                    wrong.push(`press ${i} (${pair}): did not start`);
+                    continue;
+                }
+                await idle();
+                if ('r' in outcome) {
+                    if (byId('r').value !== outcome.r) wrong.push(`press ${i} (${pair}): r ${byId('r').value}`);
+                    continue;
+                }
+                const headline = message.open ? byId('messageHeadline').textContent : null;
+                if (headline !== outcome.headline || byId('r').value !== 'avant')
+                    wrong.push(`press ${i} (${pair}): message ${headline}, r ${byId('r').value}`);
+                byId('messageOk').click();
+            }
+            byId('a').value = endless[0];
+            byId('b').value = endless[1];
+            for (let i = 0; i < 100 && wrong.length < 5; ++i) {
+                byId('Trouver').click();
+                if (!busy()) {
+                    wrong.push(`long run ${i}: did not start`);
+                    continue;
+                }
+                const ended = idle();
+                const first = await Promise.race([
+                    until(progress, 'open', () => progress.open).then(() => 'shown'),
+                    ended.then(() => 'ended'),
+                ]);
+                if (first === 'ended') {
+                    wrong.push(`long run ${i}: stopped before its progress showed`);
+                    continue;
+                }
+                byId('cancel').click();
+                await ended;
+                if (byId('r').value !== 'avant' || progress.open || message.open)
+                    wrong.push(`long run ${i}: r ${byId('r').value}, progress ${progress.open}, message ${message.open}`);
+            }
+            return wrong;
+        },
+        pairs,
+        expected,
+        endless,
+    );
+    checks.equal('outcomes not as the form library gives them', wrong.join('; '), '');
+    await setText(page, cdp, 'a', '12');
+    await setText(page, cdp, 'b', '18');
+    await pressAndWait(page, cdp, 'alt+t');
+    checks.equal('the window still answers', (await state(page)).r, '6');
+    console.log(`     memory before: ${before}; after: ${await memoryFigures()}`);
+});
 
 await checks.run('a long run to its end: the progress moves, then the result', async () => {
     // 10^9 passes: a few seconds in the worker.
