@@ -59,8 +59,7 @@ FailureMessage::FailureMessage(const zolk::form::Message& message, QWidget* pare
     // Each line unwrapped, and the title whole in the title bar, as far as
     // the screen allows; past that, the detail wraps.
     const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarAllowance * fontMetrics().height();
-    const int screenWidth
-        = screen() ? zolk::form::messageMaxWidth(screen()->availableGeometry().width()) : titleWidth;
+    const int screenWidth = screen() ? zolk::form::messageMaxWidth(screen()->availableGeometry().width()) : titleWidth;
     const int width = std::max(sizeHint().width(), std::min(titleWidth, screenWidth));
     if (width <= screenWidth) {
         setFixedSize(width, sizeHint().height());

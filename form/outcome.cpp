@@ -158,7 +158,9 @@ PressOutcome pressOutcome(const FindOutcome& outcome, std::string_view textA, st
 
 PressOutcome runUnavailableOutcome()
 {
-    return { PressOutcome::Kind::Failure, {}, message(text::kRunUnavailable, std::string(text::kRunDidNotStart), ControlA) };
+    return { PressOutcome::Kind::Failure,
+             {},
+             message(text::kRunUnavailable, std::string(text::kRunDidNotStart), ControlA) };
 }
 
 } // namespace zolk::form

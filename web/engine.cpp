@@ -40,7 +40,7 @@ EM_JS(void, jsNumberField, (const char* name, int nameSize, double value), {
 EM_JS(double, jsCallView, (const char* name, int nameSize), {
     const fields = Module.viewCall;
     Module.viewCall = {};
-    return Number(Module.view[Module.textAt(name, nameSize)](fields) ?? 0);
+    return Number(Module.view[Module.textAt(name, nameSize)](fields) || 0);
 });
 
 // The calls into the worker's script, worker.js.
@@ -114,8 +114,8 @@ enum class PageEvent : std::uint8_t {
     Count,
 };
 constexpr std::array<std::string_view, static_cast<std::size_t>(PageEvent::Count)> kPageEvents {
-    "tick",          "runDone",        "cancel",   "progressClosed", "messageClosed",
-    "resultEdited",  "runProgressed",  "runOutOfMemory", "runFailed",
+    "tick",         "runDone",       "cancel",         "progressClosed", "messageClosed",
+    "resultEdited", "runProgressed", "runOutOfMemory", "runFailed",
 };
 
 // The run of a press, in the page's worker. The worker tells the page how
@@ -263,7 +263,8 @@ void placeControls()
     const double scale = form::pixelsPerTwip(form::kDesignDpi, needed);
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const form::ControlSpec& control = form::kControls.at(i);
-        const form::PixelRect box = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
+        const form::PixelRect box
+            = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
         ViewCall("placeControl")
             .text("name", control.name)
             .number("left", box.left)
@@ -376,11 +377,7 @@ EMSCRIPTEN_KEEPALIVE void zolk_place_progress_window(int viewportWidth, int view
     const form::PixelRect place = form::progressWindowPlace({ 0, 0, viewportWidth, viewportHeight },
                                                             { formLeft, formTop, formWidth, formHeight }, formTop,
                                                             { width, dialogHeight }, form::kDesignDpi);
-    ViewCall("placeProgressWindow")
-        .number("left", place.left)
-        .number("top", place.top)
-        .number("width", width)
-        .send();
+    ViewCall("placeProgressWindow").number("left", place.left).number("top", place.top).number("width", width).send();
 }
 
 // --- the worker's side ---

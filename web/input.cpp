@@ -11,9 +11,8 @@ form::ControlIndex controlOf(int control) noexcept
 // The name of a key the page numbered below 0, or nothing for another key.
 std::string_view namedKey(int key) noexcept
 {
-    const long index = -1L - key;
-    return index >= 0 && index < static_cast<long>(kNamedKeys.size()) ? kNamedKeys.at(static_cast<std::size_t>(index))
-                                                                        : std::string_view();
+    const auto index = static_cast<unsigned long>(-1L - key); // key < 0: 0 and up
+    return index < kNamedKeys.size() ? kNamedKeys.at(index) : std::string_view();
 }
 
 } // namespace

@@ -15,9 +15,9 @@ namespace zolk::web {
 // page hands them over; the keys first. A key's character (keypress) follows
 // its key down, and goes where that goes.
 inline constexpr std::array<std::string_view, 19> kInputEvents {
-    "keydown",    "keyup",    "mousedown", "mouseup",  "click",    "dblclick", "auxclick", "contextmenu",
-    "wheel",      "pointerdown", "pointerup", "touchstart", "touchend", "dragstart", "dragover", "drop",
-    "paste",      "cut",      "beforeinput",
+    "keydown",     "keyup", "mousedown",   "mouseup",   "click",       "dblclick", "auxclick",
+    "contextmenu", "wheel", "pointerdown", "pointerup", "touchstart",  "touchend", "dragstart",
+    "dragover",    "drop",  "paste",       "cut",       "beforeinput",
 };
 inline constexpr int kKeyDownEvent = 0;
 inline constexpr int kKeyUpEvent = 1;

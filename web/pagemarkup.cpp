@@ -111,9 +111,9 @@ std::string controlMarkup(const form::ControlSpec& control)
             + R"( autocomplete="off" spellcheck="false" autocapitalize="off">)";
     case form::ControlKind::PushButton: {
         const char key = form::accessLetterOf(control.text);
-        return "<button" + id + R"( type="button")" + (key == '\0' ? std::string() : attribute("accesskey", { &key, 1 }))
-            + ">"
-            + captionMarkup(control.text) + "</button>";
+        return "<button" + id + R"( type="button")"
+            + (key == '\0' ? std::string() : attribute("accesskey", { &key, 1 })) + ">" + captionMarkup(control.text)
+            + "</button>";
     }
     case form::ControlKind::Label:
         return "<span" + id + ">" + htmlEscaped(control.text) + "</span>";

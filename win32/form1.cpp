@@ -255,7 +255,8 @@ void Form1::placeControls(UINT dpi)
 
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const form::ControlSpec& control = form::kControls.at(i);
-        const form::PixelRect box = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
+        const form::PixelRect box
+            = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
         MoveWindow(m_controls.at(i), box.left, box.top, box.width, box.height, TRUE);
     }
 
@@ -364,8 +365,8 @@ void Form1::showProgress()
     static_assert(!form::kProgressWindowModal, "the progress window leaves Form1 enabled");
     // Annuler, Esc and the close button all come while the window shows,
     // when closing it is cancelling its run.
-    m_progressWindow = std::make_unique<ProgressWindow>(m_window, m_font.get(), m_annotations,
-                                                        [this] { m_press.progressClosed(); });
+    m_progressWindow
+        = std::make_unique<ProgressWindow>(m_window, m_font.get(), m_annotations, [this] { m_press.progressClosed(); });
 }
 
 void Form1::setProgress(const form::ProgressState& state)

@@ -695,8 +695,9 @@ void TestForm1::longSession()
         const char* b;
         const char* r; // nullptr: a message
     };
-    const Pair pairs[] = { { "12", "18", "6" }, { "2,5", "5", nullptr }, { "1071", "462", "21" },
-                           { "4", "12", "4" },  { "0", "5", nullptr } };
+    const Pair pairs[] = {
+        { "12", "18", "6" }, { "2,5", "5", nullptr }, { "1071", "462", "21" }, { "4", "12", "4" }, { "0", "5", nullptr }
+    };
     const long before = residentKilobytes();
     auto* trouver = child<QPushButton>("Trouver");
     for (int i = 0; i < 300; ++i) {

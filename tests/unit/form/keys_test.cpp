@@ -103,12 +103,8 @@ struct LetterRow {
 TEST(AccessLetter, eitherCaseOfTrouversLetter)
 {
     const LetterRow rows[] = {
-        { "t", U't', true },
-        { "T", U'T', true },
-        { "r", U'r', false },
-        { "&", U'&', false },
-        { "NUL", 0, false },
-        { "t with a ring", U'\u0163', false },
+        { "t", U't', true },  { "T", U'T', true }, { "r", U'r', false },
+        { "&", U'&', false }, { "NUL", 0, false }, { "t with a ring", U'\u0163', false },
     };
     for (const auto& row : rows)
         EXPECT_EQ(isAccessLetter(row.typed), row.isAccessKey) << row.name;
