@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace form = zolk::form;
 
@@ -116,10 +117,11 @@ form::UserInput toUserInput(QEvent* event, form::ControlIndex control)
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(QWidget* parent, form::StartRun startRun, form::Press::Clock clock)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_press(*this, std::move(startRun), std::move(clock))
 {
     installAccessibleRoles();
     setObjectName(toQString(form::kWindowName));

@@ -27,11 +27,14 @@ class Form1 : public QWidget, private zolk::form::PressView
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    // `startRun` starts the run of a press and `clock` tells the time the
+    // press goes by; tests give their own.
+    explicit Form1(QWidget* parent = nullptr, zolk::form::StartRun startRun = zolk::form::FindRun::start,
+                   zolk::form::Press::Clock clock = std::chrono::steady_clock::now);
     ~Form1() override;
 
-    // Whether a press of Trouver is still being worked on.
-    bool isFinding() const { return m_press.isRunning(); }
+    // Whether the run of a press is under way.
+    bool isRunning() const { return m_press.isRunning(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,5 +81,5 @@ private:
     QProgressBar* m_progressBar = nullptr; // the progress window's, alive while it is
     QTimer m_pressTimer;
     // Last, so that it goes first: a run still going calls back into the window.
-    zolk::form::Press m_press { *this };
+    zolk::form::Press m_press;
 };

@@ -4,7 +4,7 @@
 # from these variables.
 get_cmake_property(zolkNamesBeforeFacts VARIABLES)
 set(ZOLK_DISPLAY_NAME "Calcul de ZOLK") # the window title too
-set(ZOLK_EXECUTABLE_NAME calcul-de-zolk) # the program file, the package, the Windows class
+set(ZOLK_EXECUTABLE_NAME calcul-de-zolk) # the program file and the package
 # The copyright holder and publisher. The project holds no domain, so it has
 # no homepage and no contact address, and the artefacts name none: where a
 # format cannot do without an address (a Debian package's maintainer and

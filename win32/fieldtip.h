@@ -21,7 +21,6 @@ public:
     // The text in lines as wide as the tip may be; no tip for no text.
     void set(std::wstring_view text);
     void clear();
-    [[nodiscard]] bool isSet() const noexcept { return m_set; }
 
 private:
     HWND m_field;

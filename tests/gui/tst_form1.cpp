@@ -1,25 +1,27 @@
 #include "applicationsetup.h"
+#include "findaction.h"
 #include "form1.h"
 #include "layout.h"
+#include "outcome.h"
+#include "scriptedrun.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -35,6 +37,8 @@
         __VA_ARGS__;                                                                                                   \
         QT_WARNING_POP                                                                                                 \
     } while (false)
+
+namespace form = zolk::form;
 
 // The window as a user meets it: typed into, pressed with Alt+T, a click or
 // Space, with failures and long runs.
@@ -60,10 +64,9 @@ private slots:
     void keysReachingTheWindowGoToItsMessage_data();
     void keysReachingTheWindowGoToItsMessage();
     void longSession();
-    void longRunShowsProgressAndCancels();
+    void aRunStops_data();
+    void aRunStops();
     void longDecimalRunCancelsThenAnswersRight();
-    void inputIsBlockedWhileFinding();
-    void closingMidRunEndsPromptly();
     void anotherWindowStartsAfresh();
     void messageShowsTitleAndLinesWhole_data();
     void messageShowsTitleAndLinesWhole();
@@ -73,11 +76,6 @@ private slots:
     void longResultShowsItsStart_data();
     void longResultShowsItsStart();
     void typedResultIsOverwritten();
-    void progressBarIsNamedAndFrench();
-    void progressDialogLeavesTheTitleBarFree();
-    void escapeFromTheWindowStopsARun();
-    void eachPressWaitsItsOwnDelay();
-    void busyWhileFinding();
     void newResultIsAnnounced();
 
     // Ends the slots: Qt Test would run every private slot as a test.
@@ -99,8 +97,13 @@ private: // NOLINT(readability-redundant-access-specifiers)
     void dismiss(QDialog* box);
     QProgressDialog* shownProgressDialog() const;
     void answersAQuickPair(const QString& how);
+    void showsTheFormsOutcome(const QString& a, const QString& b, const QString& rBefore);
 
     std::unique_ptr<Form1> m_form;
+    // The run and the clock of a window made with scriptedForm().
+    zolk::testsupport::RunScript m_script;
+    std::chrono::steady_clock::time_point m_now;
+    void scriptedForm();
 };
 
 void TestForm1::init()
@@ -176,6 +179,31 @@ QProgressDialog* TestForm1::shownProgressDialog() const
     return shown ? dialog : nullptr;
 }
 
+// The window shows what the form library says a press of `a` and `b`
+// leaves: r's new text, or the message, its lines shown and spoken, with r
+// as it was. The window only draws what the form decides.
+void TestForm1::showsTheFormsOutcome(const QString& a, const QString& b, const QString& rBefore)
+{
+    const std::string textA = a.toStdString();
+    const std::string textB = b.toStdString();
+    const form::PressOutcome outcome = form::pressOutcome(zolk::runFindAction(textA, textB), textA, textB);
+    QDialog* box = failureMessage();
+    if (outcome.kind == form::PressOutcome::Kind::NewResult) {
+        QVERIFY2(!box, "a message where the form gives a result");
+        QCOMPARE(field("r")->text(), outcome.result.isTextOfA ? a : QString::fromStdString(outcome.result.text));
+        return;
+    }
+    QVERIFY2(box, "no message where the form gives one");
+    const form::Message& message = outcome.message;
+    QCOMPARE(box->windowTitle(), QString::fromStdString(message.title));
+    QCOMPARE(messageLine(box, "headline")->text(), QString::fromStdString(message.headline.shown));
+    QLabel* detail = messageLine(box, "detail");
+    QCOMPARE(detail->text(), QString::fromStdString(message.detail.shown));
+    QCOMPARE(QAccessible::queryAccessibleInterface(detail)->text(QAccessible::Name),
+             QString::fromStdString(message.detail.spoken));
+    QCOMPARE(field("r")->text(), rBefore);
+}
+
 // The window still answers, and rightly: 12 and 18 give 6.
 void TestForm1::answersAQuickPair(const QString& how)
 {
@@ -206,7 +234,7 @@ void TestForm1::startPress(const QString& how)
 void TestForm1::press(const QString& how)
 {
     startPress(how);
-    ZOLK_QTRY(QTRY_VERIFY_WITH_TIMEOUT(!m_form->isFinding(), 20000));
+    ZOLK_QTRY(QTRY_VERIFY_WITH_TIMEOUT(!m_form->isRunning(), 20000));
 }
 
 void TestForm1::startState()
@@ -314,60 +342,46 @@ void TestForm1::presses_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("r");
 
     QTest::newRow("start texts") << "ZOLK 1"
                                  << "ZOLK 2"
-                                 << "alt+t"
-                                 << "ZOLK 1";
+                                 << "alt+t";
     QTest::newRow("12 18") << "12"
                            << "18"
-                           << "alt+t"
-                           << "6";
+                           << "alt+t";
     QTest::newRow("12 18 click") << "12"
                                  << "18"
-                                 << "click"
-                                 << "6";
+                                 << "click";
     QTest::newRow("12 18 space") << "12"
                                  << "18"
-                                 << "space"
-                                 << "6";
+                                 << "space";
     QTest::newRow("4 12") << "4"
                           << "12"
-                          << "alt+t"
-                          << "4";
+                          << "alt+t";
     QTest::newRow("12.0 12") << "12.0"
                              << "12"
-                             << "click"
-                             << "12.0";
+                             << "click";
     QTest::newRow("012 12") << "012"
                             << "12"
-                            << "click"
-                            << "012";
+                            << "click";
     QTest::newRow("12abc 12") << "12abc"
                               << "12"
-                              << "click"
-                              << "12abc";
+                              << "click";
     QTest::newRow("both empty") << ""
                                 << ""
-                                << "click"
-                                << "";
+                                << "click";
     QTest::newRow("-4 -4") << "-4"
                            << "-4"
-                           << "click"
-                           << "-4";
+                           << "click";
     QTest::newRow("1 100") << "1"
                            << "100"
-                           << "click"
-                           << "1";
+                           << "click";
     QTest::newRow("0.3 0.1") << "0.3"
                              << "0.1"
-                             << "click"
-                             << "0.1";
+                             << "click";
     QTest::newRow("accented equal texts") << "é"
                                           << "à"
-                                          << "click"
-                                          << "é";
+                                          << "click";
 }
 
 void TestForm1::presses()
@@ -375,64 +389,43 @@ void TestForm1::presses()
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(QString, how);
+    field("r")->setText(QStringLiteral("avant"));
     type("a", a);
     type("b", b);
     press(how);
-    QTEST(field("r")->text(), "r");
+    showsTheFormsOutcome(a, b, QStringLiteral("avant"));
     QCOMPARE(field("a")->text(), a);
     QCOMPARE(field("b")->text(), b);
-    QVERIFY(!failureMessage());
 }
 
 void TestForm1::failures_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
-    QTest::addColumn<QString>("headline");
-    QTest::addColumn<QString>("detail");
 
     QTest::newRow("12abc 18") << "12abc"
-                              << "18"
-                              << "Incompatibilité de type"
-                              << "12abc";
+                              << "18";
     QTest::newRow("abc 5") << "abc"
-                           << "5"
-                           << "Incompatibilité de type"
-                           << "abc";
+                           << "5";
     QTest::newRow("2,5 5") << "2,5"
-                           << "5"
-                           << "Incompatibilité de type"
-                           << "séparateur décimal";
+                           << "5";
     QTest::newRow("1E400 5") << "1E400"
-                             << "5"
-                             << "Dépassement de capacité"
-                             << "1E400";
+                             << "5";
     QTest::newRow("0 5") << "0"
-                         << "5"
-                         << "Calcul impossible"
-                         << "strictement positifs";
+                         << "5";
     QTest::newRow("-4 6") << "-4"
-                          << "6"
-                          << "Calcul impossible"
-                          << "strictement positifs";
+                          << "6";
     QTest::newRow("1E20 1") << "1E20"
-                            << "1"
-                            << "Calcul impossible"
-                            << "trop éloignés";
+                            << "1";
     QTest::newRow("markup") << "<b>1</b>"
-                            << "5"
-                            << "Incompatibilité de type"
-                            << "<b>1</b>";
-    QTest::newRow("beyond 15 digits") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0') << "Calcul impossible"
-                                      << "chiffres significatifs";
+                            << "5";
+    QTest::newRow("beyond 15 digits") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0');
 }
 
 void TestForm1::failures()
 {
     QFETCH(QString, a);
     QFETCH(QString, b);
-    QFETCH(QString, headline);
-    QFETCH(QString, detail);
     field("r")->setText(QStringLiteral("avant"));
     type("a", a);
     type("b", b);
@@ -441,17 +434,9 @@ void TestForm1::failures()
     QDialog* box = failureMessage();
     QVERIFY(box);
     ZOLK_QTRY(QTRY_VERIFY(box->isVisible()));
-    QCOMPARE(box->windowTitle(), "Calcul de ZOLK");
     QCOMPARE(QAccessible::queryAccessibleInterface(box)->role(), QAccessible::AlertMessage);
-    QCOMPARE(messageLine(box, "headline")->text(), headline);
-    QLabel* info = messageLine(box, "detail");
-    QCOMPARE(info->textFormat(), Qt::PlainText);
-    QVERIFY2(info->text().contains(detail), qPrintable(info->text()));
-    // The direction isolates around a quoted text are shown, never spoken.
-    const QString spoken = QAccessible::queryAccessibleInterface(info)->text(QAccessible::Name);
-    QVERIFY2(spoken.contains(detail), qPrintable(spoken));
-    QVERIFY(!spoken.contains(QChar(0x2068)) && !spoken.contains(QChar(0x2069)));
-    QCOMPARE(field("r")->text(), "avant");
+    QCOMPARE(messageLine(box, "detail")->textFormat(), Qt::PlainText);
+    showsTheFormsOutcome(a, b, QStringLiteral("avant"));
     QCOMPARE(field("a")->text(), a);
     QCOMPARE(field("b")->text(), b);
 
@@ -462,114 +447,71 @@ void TestForm1::failures()
 
 void TestForm1::hostileInput_data()
 {
-    // Pasted into a and b. `r` is the expected result, or empty when a
-    // failure message must show with `headline`.
+    // Pasted into a and b; the form library says what each leaves.
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
-    QTest::addColumn<QString>("r");
-    QTest::addColumn<QString>("headline");
 
-    const QString mismatch = QStringLiteral("Incompatibilité de type");
-    const QString overflow = QStringLiteral("Dépassement de capacité");
-    const QString impossible = QStringLiteral("Calcul impossible");
     const QString megabyteOfDigits(1'000'000, u'7');
     const QString megabyteOfLetters(1'000'000, u'x');
     const QString nul(QChar(0));
 
-    QTest::newRow("1 MB of digits in a") << megabyteOfDigits << "5"
-                                         << "" << overflow;
-    QTest::newRow("1 MB of digits in b") << "5" << megabyteOfDigits << "" << overflow;
-    QTest::newRow("1 MB of digits in both") << megabyteOfDigits << megabyteOfDigits << megabyteOfDigits << "";
-    QTest::newRow("1 MB of letters in a") << megabyteOfLetters << "5"
-                                          << "" << mismatch;
-    QTest::newRow("1 MB of letters in both")
-        << megabyteOfLetters << megabyteOfLetters + u'y' << megabyteOfLetters << "";
-    QTest::newRow("embedded NUL") << ("12" + nul + "34") << "6"
-                                  << "" << mismatch;
-    QTest::newRow("NULs only") << nul + nul << "abc" << nul + nul << "";
+    QTest::newRow("1 MB of digits in a") << megabyteOfDigits << "5";
+    QTest::newRow("1 MB of digits in b") << "5" << megabyteOfDigits;
+    QTest::newRow("1 MB of digits in both") << megabyteOfDigits << megabyteOfDigits;
+    QTest::newRow("1 MB of letters in a") << megabyteOfLetters << "5";
+    QTest::newRow("1 MB of letters in both") << megabyteOfLetters << megabyteOfLetters + u'y';
+    QTest::newRow("embedded NUL") << ("12" + nul + "34") << "6";
+    QTest::newRow("NULs only") << nul + nul << "abc";
     QTest::newRow("escape sequence") << "\x1b[31m12"
-                                     << "5"
-                                     << "" << mismatch;
+                                     << "5";
     QTest::newRow("tab inside") << "1\t2"
-                                << "12"
-                                << "1\t2"
-                                << "";
+                                << "12";
     QTest::newRow("bell and backspace") << "\a\b"
-                                        << "7"
-                                        << "" << mismatch;
+                                        << "7";
     QTest::newRow("Arabic-Indic digits") << "١٢"
-                                         << "6"
-                                         << "" << mismatch;
+                                         << "6";
     QTest::newRow("Arabic-Indic digits both") << "١٢"
-                                              << "٦"
-                                              << "١٢"
-                                              << "";
+                                              << "٦";
     QTest::newRow("full-width digits") << "１２"
-                                       << "6"
-                                       << "" << mismatch;
+                                       << "6";
     QTest::newRow("no-break space thousands") << "1\u00a0234,5"
-                                              << "5"
-                                              << "" << mismatch;
+                                              << "5";
     QTest::newRow("narrow no-break space thousands") << "1\u202f234"
-                                                     << "1"
-                                                     << "1\u202f234"
-                                                     << "";
+                                                     << "1";
     QTest::newRow("emoji") << "😀"
-                           << "5"
-                           << "" << mismatch;
+                           << "5";
     QTest::newRow("emoji both") << "😀"
-                                << "🙂"
-                                << "😀"
-                                << "";
+                                << "🙂";
     QTest::newRow("emoji after a number") << "12😀"
-                                          << "12"
-                                          << "12😀"
-                                          << "";
+                                          << "12";
     QTest::newRow("right-to-left") << "مرحبا"
-                                   << "שלום"
-                                   << "مرحبا"
-                                   << "";
+                                   << "שלום";
     QTest::newRow("right-to-left after a number") << "12 مرحبا"
-                                                  << "18"
-                                                  << "" << mismatch;
-    QTest::newRow("bidi override") << QChar(0x202e) + QStringLiteral("21") << "12"
-                                   << "" << mismatch;
+                                                  << "18";
+    QTest::newRow("bidi override") << QChar(0x202e) + QStringLiteral("21") << "12";
     QTest::newRow("largest double") << "1.7976931348623157E308"
-                                    << "1.7976931348623157E308"
-                                    << "1.7976931348623157E308"
-                                    << "";
+                                    << "1.7976931348623157E308";
     QTest::newRow("largest double and 1") << "1.7976931348623157E308"
-                                          << "1"
-                                          << "" << impossible;
+                                          << "1";
     QTest::newRow("past the largest double") << "1.8E308"
-                                             << "1"
-                                             << "" << overflow;
+                                             << "1";
     QTest::newRow("smallest subnormals") << "4.9406564584124654E-324"
-                                         << "9.8813129168249309E-324"
-                                         << "4.9406564584124654E-324"
-                                         << "";
+                                         << "9.8813129168249309E-324";
     QTest::newRow("below the subnormals") << "1E-400"
-                                          << "5"
-                                          << "" << impossible;
-    QTest::newRow("&H and 40 hex digits")
-        << "&H" + QString(40, u'F') << "&H" + QString(40, u'F') << "&H" + QString(40, u'F') << "";
+                                          << "5";
+    QTest::newRow("&H and 40 hex digits") << "&H" + QString(40, u'F') << "&H" + QString(40, u'F');
     // 2^159 and 2^156 subtract exactly, but the last difference reads at
     // 15 digits, below the text's exact reading: the loop cannot end.
-    QTest::newRow("&H 40 digits, 8 to 1") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0') << "" << impossible;
-    QTest::newRow("&H 10 digits, 8 to 1") << "&H8" + QString(9, u'0') << "&H1" + QString(9, u'0') << "68719476736"
-                                          << "";
+    QTest::newRow("&H 40 digits, 8 to 1") << "&H8" + QString(39, u'0') << "&H1" + QString(39, u'0');
+    QTest::newRow("&H 10 digits, 8 to 1") << "&H8" + QString(9, u'0') << "&H1" + QString(9, u'0');
     QTest::newRow("10^9 passes, whole") << "1"
-                                        << "1000000001"
-                                        << "1"
-                                        << "";
+                                        << "1000000001";
 }
 
 void TestForm1::hostileInput()
 {
     QFETCH(QString, a);
     QFETCH(QString, b);
-    QFETCH(QString, r);
-    QFETCH(QString, headline);
     field("r")->setText(QStringLiteral("avant"));
     paste("a", a);
     paste("b", b);
@@ -577,16 +519,9 @@ void TestForm1::hostileInput()
 
     QCOMPARE(field("a")->text(), a);
     QCOMPARE(field("b")->text(), b);
-    QDialog* box = failureMessage();
-    if (headline.isEmpty()) {
-        QVERIFY(!box);
-        QCOMPARE(field("r")->text(), r);
-    } else {
-        QVERIFY(box);
-        QCOMPARE(messageLine(box, "headline")->text(), headline);
-        QCOMPARE(field("r")->text(), "avant");
+    showsTheFormsOutcome(a, b, QStringLiteral("avant"));
+    if (QDialog* box = failureMessage())
         dismiss(box);
-    }
 
     answersAQuickPair(QStringLiteral("alt+t"));
 }
@@ -601,7 +536,7 @@ void TestForm1::enterAndEscapeDoNothing()
         QTest::keyClick(field("b"), key);
         // A click on its way (animateClick) holds the button down until it lands.
         QVERIFY2(!trouver->isDown() && clicks.isEmpty(), "a key in a field pressed Trouver");
-        QVERIFY(!m_form->isFinding());
+        QVERIFY(!m_form->isRunning());
         QCOMPARE(field("r")->text(), "Résultat");
         QVERIFY(m_form->isVisible());
     }
@@ -636,7 +571,7 @@ void TestForm1::messageHoldsBackTheWindow()
     QTest::keyClicks(field("b"), QStringLiteral("9"));
     // A click on its way (animateClick) holds the button down until it lands.
     QVERIFY2(!trouver->isDown() && clicks.isEmpty(), "a press started behind the message");
-    QVERIFY(!m_form->isFinding());
+    QVERIFY(!m_form->isRunning());
     QCOMPARE(failureMessage(), box);
     QCOMPARE(field("a")->text(), "2,5");
     QCOMPARE(field("b")->text(), "5");
@@ -706,7 +641,7 @@ void TestForm1::longSession()
         field("b")->setText(QString::fromLatin1(pair.b));
         field("r")->setText(QStringLiteral("avant"));
         QTest::mouseClick(trouver, Qt::LeftButton);
-        ZOLK_QTRY(QTRY_VERIFY2_WITH_TIMEOUT(!m_form->isFinding(), qPrintable(QString::number(i)), 20000));
+        ZOLK_QTRY(QTRY_VERIFY2_WITH_TIMEOUT(!m_form->isRunning(), qPrintable(QString::number(i)), 20000));
         if (pair.r) {
             QCOMPARE(field("r")->text(), QString::fromLatin1(pair.r));
             continue;
@@ -721,9 +656,9 @@ void TestForm1::longSession()
     field("b")->setText(QStringLiteral("999999999999999"));
     for (int i = 0; i < 100; ++i) {
         QTest::mouseClick(trouver, Qt::LeftButton);
-        QVERIFY2(m_form->isFinding(), qPrintable(QStringLiteral("long run %1 did not start").arg(i)));
+        QVERIFY2(m_form->isRunning(), qPrintable(QStringLiteral("long run %1 did not start").arg(i)));
         QTest::keyClick(field("a"), Qt::Key_Escape);
-        ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
+        ZOLK_QTRY(QTRY_VERIFY(!m_form->isRunning()));
         QCOMPARE(field("r")->text(), "avant");
     }
     m_form->activateWindow();
@@ -732,38 +667,133 @@ void TestForm1::longSession()
     qInfo("long session: resident memory %ld kB before, %ld kB after", before, residentKilobytes());
 }
 
-void TestForm1::longRunShowsProgressAndCancels()
+// A window whose runs the test paces, on a clock the test sets.
+void TestForm1::scriptedForm()
 {
+    m_now = std::chrono::steady_clock::time_point {} + std::chrono::hours(1);
+    m_form
+        = std::make_unique<Form1>(nullptr, zolk::testsupport::ScriptedRun::starter(m_script), [this] { return m_now; });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestForm1::aRunStops_data()
+{
+    // How a long run stops, and r's text after it.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("r");
+    QTest::newRow("Annuler") << "annuler"
+                             << "avant";
+    QTest::newRow("Esc in the progress window") << "escape in the dialog"
+                                                << "avant";
+    QTest::newRow("Esc on the window") << "escape on the window"
+                                       << "avant";
+    QTest::newRow("the progress window's close button") << "dialog closed"
+                                                        << "avant";
+    QTest::newRow("the window closed") << "window closed"
+                                       << "avant";
+    QTest::newRow("the run's own end") << "run ends"
+                                       << "1";
+}
+
+// A long run, paced by the test: while it goes, the window is busy and takes
+// no input; its progress window shows once the delay is past, titled,
+// placed and worded in French; then the run stops as the row says, and
+// the window is as it was, or shows the run's result, ready for the next press.
+void TestForm1::aRunStops()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, r);
+    scriptedForm();
     type("a", QStringLiteral("1"));
-    type("b", QStringLiteral("999999999999999"));
+    type("b", QStringLiteral("1000"));
+    field("r")->setText(QStringLiteral("avant"));
     startPress(QStringLiteral("alt+t"));
-    QVERIFY(m_form->isFinding());
+    QVERIFY(m_form->isRunning());
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+
+    // Input meanwhile goes nowhere.
+    QTest::keyClicks(field("a"), QStringLiteral("99"));
+    QTest::mouseClick(child<QPushButton>("Trouver"), Qt::LeftButton);
+    QTest::keyClicks(field("r"), QStringLiteral("x"));
+    QCOMPARE(field("a")->text(), "1");
+    QCOMPARE(field("r")->text(), "avant");
+
+    // The press waits its own delay, whatever its timer does: fired early,
+    // it waits the rest, and shows no progress yet.
+    auto* delay = child<QTimer>("pressTimer");
+    QCOMPARE(delay->interval(), 500);
+    QSignalSpy fired(delay, &QTimer::timeout);
+    m_now += std::chrono::milliseconds(400);
+    ZOLK_QTRY(QTRY_COMPARE(fired.count(), 1));
+    QVERIFY(!m_form->findChild<QProgressDialog*>());
+    QCOMPARE(delay->interval(), 100);
+    QVERIFY(delay->isActive());
+    m_now += std::chrono::milliseconds(100);
 
     QProgressDialog* dialog = shownProgressDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), "Calcul de ZOLK");
     QCOMPARE(dialog->labelText(), "Calcul en cours…");
     QCOMPARE(dialog->windowModality(), Qt::NonModal);
-    ZOLK_QTRY(QTRY_COMPARE(dialog->maximum(), 1000)); // the run knows its length: a determinate bar
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QVERIFY(bar);
+    QCOMPARE(bar->accessibleName(), "Progression du calcul");
     auto* cancel = dialog->findChild<QPushButton*>();
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), "Annuler");
+    m_script.fraction = 0.25;
+    ZOLK_QTRY(QTRY_COMPARE(bar->text(), QStringLiteral("25\u00a0%")));
+    QCOMPARE(dialog->maximum(), 1000);
+    // Below the window, its title bar free to drag it by, and on the screen.
+    const QRect titleBar(m_form->frameGeometry().topLeft(),
+                         QPoint(m_form->frameGeometry().right(), m_form->geometry().top()));
+    QVERIFY2(!dialog->frameGeometry().intersects(titleBar) && dialog->frameGeometry().top() >= m_form->geometry().top(),
+             qPrintable(QStringLiteral("dialog at y %1, window client at y %2")
+                            .arg(dialog->frameGeometry().top())
+                            .arg(m_form->geometry().top())));
+    QVERIFY(m_form->screen()->availableGeometry().contains(dialog->frameGeometry()));
 
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
-    QCOMPARE(field("r")->text(), "Résultat");
-    QVERIFY(!failureMessage());
+    if (how == u"annuler") {
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    } else if (how == u"escape in the dialog") {
+        QVERIFY(QTest::qWaitForWindowActive(dialog)); // keys go to the active window
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    } else if (how == u"escape on the window") {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTest::keyClick(field("a"), Qt::Key_Escape);
+    } else if (how == u"dialog closed") {
+        dialog->close();
+    } else if (how == u"window closed") {
+        // The window stays closable with its progress window open.
+        QVERIFY(m_form->close());
+        QVERIFY(!m_form->isVisible());
+    } else {
+        m_script.done();
+    }
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isRunning()));
+    QCOMPARE(m_script.stopped, how != u"run ends");
     ZOLK_QTRY(QTRY_VERIFY(!m_form->findChild<QProgressDialog*>()));
+    QVERIFY2(!QApplication::overrideCursor(), "the busy cursor outlived the run");
+    QVERIFY(!failureMessage());
+    QCOMPARE(field("r")->text(), r);
+    QCOMPARE(field("a")->text(), "1");
+    QCOMPARE(field("b")->text(), "1000");
+    if (how == u"window closed")
+        return;
 
-    // Escape cancels too, and the window is ready for the next press.
-    type("b", QStringLiteral("999999999999998"));
-    startPress(QStringLiteral("alt+t"));
-    dialog = shownProgressDialog();
-    QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowActive(dialog)); // keys go to the active window
-    QTest::keyClick(dialog, Qt::Key_Escape);
-    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
-    answersAQuickPair(QStringLiteral("alt+t"));
+    // The next press waits its own delay again, and answers.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    type("a", QStringLiteral("12"));
+    type("b", QStringLiteral("18"));
+    startPress(QStringLiteral("click"));
+    QCOMPARE(delay->interval(), 500);
+    m_script.done();
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isRunning()));
+    QCOMPARE(field("r")->text(), "6");
 }
 
 void TestForm1::longDecimalRunCancelsThenAnswersRight()
@@ -776,41 +806,12 @@ void TestForm1::longDecimalRunCancelsThenAnswersRight()
     QProgressDialog* dialog = shownProgressDialog();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
+    ZOLK_QTRY(QTRY_VERIFY(!m_form->isRunning()));
     QCOMPARE(field("a")->text(), "0.5");
     QCOMPARE(field("b")->text(), "50000000000000.5");
     QCOMPARE(field("r")->text(), "Résultat");
     QVERIFY(!failureMessage());
     answersAQuickPair(QStringLiteral("click"));
-}
-
-void TestForm1::inputIsBlockedWhileFinding()
-{
-    type("a", QStringLiteral("1"));
-    type("b", QStringLiteral("999999999999999"));
-    startPress(QStringLiteral("alt+t"));
-    QVERIFY(m_form->isFinding());
-    QTest::keyClicks(field("a"), QStringLiteral("99"));
-    QTest::mouseClick(child<QPushButton>("Trouver"), Qt::LeftButton);
-    QTest::keyClicks(field("r"), QStringLiteral("x"));
-    QCOMPARE(field("a")->text(), "1");
-    QCOMPARE(field("r")->text(), "Résultat");
-    m_form->close();
-    QVERIFY(!m_form->isFinding());
-}
-
-void TestForm1::closingMidRunEndsPromptly()
-{
-    type("a", QStringLiteral("1"));
-    type("b", QStringLiteral("999999999999999"));
-    startPress(QStringLiteral("alt+t"));
-    QProgressDialog* dialog = shownProgressDialog();
-    QVERIFY(dialog);
-    // The window stays closable with its progress dialog open.
-    QVERIFY(m_form->close());
-    QVERIFY(!m_form->isVisible());
-    QVERIFY(!m_form->isFinding());
-    QVERIFY(!m_form->findChild<QProgressDialog*>());
 }
 
 void TestForm1::anotherWindowStartsAfresh()
@@ -925,7 +926,7 @@ void TestForm1::enterOnTheFocusedButtonPresses()
         QSignalSpy clicks(trouver, &QPushButton::clicked);
         QTest::keyClick(trouver, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         ZOLK_QTRY(QTRY_COMPARE(clicks.count(), 1));
-        ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
+        ZOLK_QTRY(QTRY_VERIFY(!m_form->isRunning()));
         QCOMPARE(field("r")->text(), "6");
     }
 }
@@ -981,89 +982,6 @@ void TestForm1::typedResultIsOverwritten()
     QTest::keyClicks(r, QStringLiteral("tape a la main"));
     QCOMPARE(r->text(), "tape a la main");
     answersAQuickPair(QStringLiteral("click"));
-}
-
-void TestForm1::progressBarIsNamedAndFrench()
-{
-    type("a", QStringLiteral("1"));
-    type("b", QStringLiteral("999999999999999"));
-    startPress(QStringLiteral("alt+t"));
-    QProgressDialog* dialog = shownProgressDialog();
-    QVERIFY(dialog);
-    auto* bar = dialog->findChild<QProgressBar*>();
-    QVERIFY(bar);
-    QCOMPARE(bar->accessibleName(), "Progression du calcul");
-    static const QRegularExpression french(QStringLiteral("^\\d{1,3}\u00a0%$"));
-    ZOLK_QTRY(QTRY_VERIFY2(french.match(bar->text()).hasMatch(), qPrintable(bar->text())));
-    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
-}
-
-void TestForm1::progressDialogLeavesTheTitleBarFree()
-{
-    type("a", QStringLiteral("1"));
-    type("b", QStringLiteral("999999999999999"));
-    startPress(QStringLiteral("alt+t"));
-    QProgressDialog* dialog = shownProgressDialog();
-    QVERIFY(dialog);
-    const QRect titleBar(m_form->frameGeometry().topLeft(),
-                         QPoint(m_form->frameGeometry().right(), m_form->geometry().top()));
-    QVERIFY2(!dialog->frameGeometry().intersects(titleBar) && dialog->frameGeometry().top() >= m_form->geometry().top(),
-             qPrintable(QStringLiteral("dialog at y %1, window client at y %2")
-                            .arg(dialog->frameGeometry().top())
-                            .arg(m_form->geometry().top())));
-    QVERIFY(m_form->screen()->availableGeometry().contains(dialog->frameGeometry()));
-    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
-}
-
-void TestForm1::escapeFromTheWindowStopsARun()
-{
-    type("a", QStringLiteral("1"));
-    type("b", QStringLiteral("999999999999999"));
-    startPress(QStringLiteral("alt+t"));
-    QVERIFY(shownProgressDialog());
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTest::keyClick(field("a"), Qt::Key_Escape);
-    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
-    QCOMPARE(field("r")->text(), "Résultat");
-    QCOMPARE(field("a")->text(), "1");
-    answersAQuickPair(QStringLiteral("alt+t"));
-}
-
-void TestForm1::eachPressWaitsItsOwnDelay()
-{
-    // A quick press first: it ends its own wait, which then cannot cut
-    // short the next press's.
-    answersAQuickPair(QStringLiteral("click"));
-    const auto* delay = child<QTimer>("pressTimer");
-    QVERIFY2(!delay->isActive(), "a finished press leaves its half-second wait running");
-    type("a", QStringLiteral("1"));
-    type("b", QStringLiteral("999999999999999"));
-    QElapsedTimer sincePress;
-    sincePress.start();
-    startPress(QStringLiteral("click"));
-    QVERIFY2(delay->isActive(), "a press starts a wait of its own");
-    QProgressDialog* dialog = shownProgressDialog();
-    QVERIFY(dialog);
-    // A lower bound only: a busy machine makes it later, never sooner.
-    QVERIFY2(sincePress.elapsed() >= 450, qPrintable(QStringLiteral("shown after %1 ms").arg(sincePress.elapsed())));
-    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
-}
-
-void TestForm1::busyWhileFinding()
-{
-    type("a", QStringLiteral("1"));
-    type("b", QStringLiteral("999999999999999"));
-    startPress(QStringLiteral("click"));
-    QVERIFY(m_form->isFinding());
-    QVERIFY(QApplication::overrideCursor());
-    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
-    QTest::keyClick(field("a"), Qt::Key_Escape);
-    ZOLK_QTRY(QTRY_VERIFY(!m_form->isFinding()));
-    QVERIFY2(!QApplication::overrideCursor(), "the busy cursor outlived the run");
 }
 
 void TestForm1::newResultIsAnnounced()

@@ -14,6 +14,8 @@
 // what the density changes (the window's layout, the tip over a long result,
 // the messages, the progress window). What a press does, keys, cursor and
 // closing are the same at any density, and a run at 96 dpi checks them.
+#include "findaction.h"
+#include "outcome.h"
 #include "text.h"
 
 #include <windows.h>
@@ -424,9 +426,17 @@ struct ResultRow {
     const char* name;
     std::wstring a;
     std::wstring b;
-    std::wstring result;
     std::wstring aHolds; // what a holds after the paste, when not `a`
 };
+
+// What the form library says a press of the texts in a and b leaves: the
+// program only draws it.
+zolk::form::PressOutcome formOutcome(const std::wstring& a, const std::wstring& b)
+{
+    const std::string textA = toUtf8(a);
+    const std::string textB = toUtf8(b);
+    return zolk::form::pressOutcome(zolk::runFindAction(textA, textB), textA, textB);
+}
 
 // Wine's edit control slows down with the square of its text's length (a
 // 256 KiB paste takes half a minute there, 1 MiB does not end in minutes),
@@ -441,19 +451,20 @@ const std::vector<ResultRow>& resultRows()
 {
     static const std::wstring digits(longPasteLength(), L'7');
     static const std::vector<ResultRow> rows {
-        { "12 18", L"12", L"18", L"6", {} },
-        { "4 12", L"4", L"12", L"4", {} },
-        { "start texts", L"ZOLK 1", L"ZOLK 2", L"ZOLK 1", {} },
-        { "surrogate pair", L"12\xd83d\xde00", L"12", L"12\xd83d\xde00", {} },
-        { "lone surrogate", L"12\xd800", L"12", L"12\xd800", {} },
-        { "right to left", L"12 \u05d0\u05d1\u05d2", L"12", L"12 \u05d0\u05d1\u05d2", {} },
+        { "12 18", L"12", L"18", {} },
+        { "4 12", L"4", L"12", {} },
+        { "start texts", L"ZOLK 1", L"ZOLK 2", {} },
+        { "surrogate pair", L"12\xd83d\xde00", L"12", {} },
+        // a's own text, which no round trip through UTF-8 keeps.
+        { "lone surrogate", L"12\xd800", L"12", {} },
+        { "right to left", L"12 \u05d0\u05d1\u05d2", L"12", {} },
         // A field holds no NUL: the paste ends there.
         { "embedded NUL",
           std::wstring(L"12\0"
                        L"99",
                        5),
-          L"18", L"6", L"12" },
-        { "a long paste of digits", digits, digits, digits, {} },
+          L"18", L"12" },
+        { "a long paste of digits", digits, digits, {} },
     };
     return rows;
 }
@@ -464,25 +475,26 @@ void checkResults(Program& program, Report& report, const Shots& shots)
     for (const ResultRow& row : resultRows()) {
         enter(program, row.a, row.b);
         const std::wstring a = row.aHolds.empty() ? row.a : row.aHolds;
+        const zolk::form::PressOutcome outcome = formOutcome(a, row.b);
+        const std::wstring result = outcome.result.isTextOfA ? a : toUtf16(outcome.result.text);
         report.check(Program::text(program.a()) == a, std::string("paste into a: ") + row.name,
                      shown(Program::text(program.a())));
         g_events.clear();
         SendMessageW(program.trouver(), BM_CLICK, 0, 0);
         const bool shows = resultShows(program);
         const std::wstring r = Program::text(program.r());
-        report.check(shows && r == row.result, std::string("press: ") + row.name + " -> " + shown(row.result),
-                     shown(r));
+        report.check(outcome.kind == zolk::form::PressOutcome::Kind::NewResult && shows && r == result,
+                     std::string("press: ") + row.name + " -> " + shown(result), shown(r));
         report.check(Program::text(program.a()) == a && Program::text(program.b()) == row.b,
                      std::string("a and b unchanged: ") + row.name);
         // Spoken where the focus is not: the label's words, then the result.
         const bool announced = waitFor([&] { return hasLiveRegionChanged(program.announcer()); });
         const std::wstring announcement = Program::text(program.announcer());
         // Spoken from UTF-8, where a lone surrogate has become U+FFFD.
-        report.check(announced && announcement.starts_with(label)
-                         && (row.result.size() > 40 || announcement.ends_with(toUtf16(toUtf8(row.result)))),
-                     std::string("result announced: ") + row.name,
-                     announced ? shown(announcement) : "no live region event");
-        if (row.result == L"6" && row.aHolds.empty())
+        report.check(
+            announced && announcement.starts_with(label) && announcement == toUtf16(outcome.result.announcement),
+            std::string("result announced: ") + row.name, announced ? shown(announcement) : "no live region event");
+        if (row.a == L"12")
             shots.take("win-result");
     }
     const auto selection = static_cast<DWORD>(SendMessageW(program.r(), EM_GETSEL, 0, 0));
@@ -557,23 +569,13 @@ struct FailureRow {
     const char* name;
     std::wstring a;
     std::wstring b;
-    std::wstring headline;
-    std::wstring detailPart;
-    bool inB; // the field at fault is b, not a
-    bool isolated; // the quote holds right-to-left text, which alone is kept apart by isolates
 };
 
 const std::vector<FailureRow>& failureRows()
 {
     static const std::vector<FailureRow> rows {
-        { "12abc 18", L"12abc", L"18", L"Incompatibilit\u00e9 de type", L"\u00ab 12abc \u00bb", false, false },
-        { "5 abc", L"5", L"abc", L"Incompatibilit\u00e9 de type", L"\u00ab abc \u00bb", true, false },
-        { "right to left", L"12 \u05d0\u05d1", L"18", L"Incompatibilit\u00e9 de type",
-          L"\u00ab \u2068"
-          L"12 \u05d0\u05d1\u2069 \u00bb",
-          false, true },
-        { "0 5", L"0", L"5", L"Calcul impossible", L"strictement positifs", false, false },
-        { "1E20 1", L"1E20", L"1", L"Calcul impossible", L"trop \u00e9loign\u00e9s", false, false },
+        { "12abc 18", L"12abc", L"18" }, { "5 abc", L"5", L"abc" },   { "right to left", L"12 \u05d0\u05d1", L"18" },
+        { "0 5", L"0", L"5" },           { "1E20 1", L"1E20", L"1" },
     };
     return rows;
 }
@@ -588,22 +590,19 @@ void checkFailures(Program& program, Report& report, const Shots& shots)
                      std::string("message box: ") + row.name, "no message box");
         if (!box)
             continue;
+        const zolk::form::Message message = formOutcome(row.a, row.b).message;
         const std::wstring title = Program::text(box);
         const std::wstring text = Program::text(GetDlgItem(box, 0xFFFF));
-        report.check(title == L"Calcul de ZOLK", std::string("message title: ") + row.name, shown(title));
-        report.check(text.starts_with(row.headline + L"\n\n") && text.find(row.detailPart) != std::wstring::npos,
-                     std::string("message text: ") + row.name, shown(text));
-        const bool isolates = text.find_first_of(L"\u2068\u2069") != std::wstring::npos;
-        report.check(isolates == row.isolated,
-                     std::string(row.isolated ? "isolates around" : "no isolates in") + " the quote: " + row.name,
-                     shown(text));
+        report.check(title == toUtf16(message.title), std::string("message title: ") + row.name, shown(title));
+        report.check(text == toUtf16(message.whole.shown), std::string("message text: ") + row.name, shown(text));
         if (row.a == L"12abc")
             shots.take("win-message");
         SendMessageW(FindWindowExW(box, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
         report.check(waitFor([&] { return IsWindow(box) == FALSE; }), std::string("message box closes: ") + row.name);
 
-        HWND field = row.inB ? program.b() : program.a();
-        const std::wstring fieldText = row.inB ? row.b : row.a;
+        const bool inB = message.field == zolk::form::ControlB;
+        HWND field = inB ? program.b() : program.a();
+        const std::wstring fieldText = inB ? row.b : row.a;
         report.check(waitFor([&] { return program.focus() == field; }),
                      std::string("focus on the field at fault: ") + row.name);
         const auto selection = static_cast<DWORD>(SendMessageW(field, EM_GETSEL, 0, 0));
