@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Static analysis of our own sources: shellcheck over the shell scripts, then
-# clang-tidy with the project's .clang-tidy, and cppcheck, side by side. Each
-# fails the script on a finding, on a failure of its own (no compile
-# database, a crash, a traceback), on a missing tool and on finding nothing
-# to read.
+# Static analysis of our own sources: shellcheck over the shell scripts and
+# eslint over the JavaScript, then clang-tidy with the project's .clang-tidy,
+# and cppcheck, side by side. Each fails the script on a finding, on a
+# failure of its own (no compile database, a crash, a traceback), on a
+# missing tool and on finding nothing to read.
 #   scripts/analyze.sh [--with-tests] [BUILD_DIR [WINDOWS_BUILD_DIR]]
-#   scripts/analyze.sh --scripts   shellcheck alone, which needs no build
+#   scripts/analyze.sh --scripts   shellcheck and eslint alone, which need no build
 # BUILD_DIR (default build/) is a configured host build, WINDOWS_BUILD_DIR
 # (default build-windows/) a built mingw cross build (scripts/build.sh
 # windows, for its generated headers): clang-tidy reads each one's
@@ -37,30 +37,47 @@ our_files() {
 # the scripts source. Fails on a finding, and on no script found.
 check_scripts() {
     command -v shellcheck >/dev/null || { echo "analyze: no shellcheck: scripts/install-deps.sh test installs it" >&2; return 1; }
-    local listing file first scripts=()
+    local file first scripts=()
     local shebang='^#! *(/usr/bin/env +(ba)?sh|/bin/(ba)?sh)([[:space:]]|$)'
-    listing=$(our_files) || { echo "analyze: our files could not be listed" >&2; return 1; }
     while IFS= read -r file; do
         first=
         [[ ! -f $file ]] || IFS= read -r first <"$file" || true # a last line may lack its newline
         if [[ $file == *.sh || $first =~ $shebang ]]; then
             scripts+=("$file")
         fi
-    done <<<"$listing"
+    done <<<"$our_listing"
     [[ ${#scripts[@]} -gt 0 ]] || { echo "analyze: no shell script found" >&2; return 1; }
     echo "== shellcheck (${#scripts[@]} scripts)"
     shellcheck "${scripts[@]}" || { echo "analyze: shellcheck reported findings" >&2; return 1; }
 }
 
-if [[ ${1:-} == --scripts ]]; then
-    check_scripts
-    echo "shell scripts clean"
-    exit 0
-fi
-# First, as they take seconds: a finding fails the run, once the C++ has been
-# read too.
+# Every JavaScript file through eslint, the one tests/web pins with the page's
+# npm packages: the page's scripts, its service worker's template and the
+# page's tests. tests/web/eslint.config.mjs says which globals each one has.
+# Fails on a finding, a warning too, and so on a file that configuration does
+# not cover, and on no file found.
+check_javascript() {
+    local eslint=tests/web/node_modules/.bin/eslint listing files
+    command -v node >/dev/null || { echo "analyze: no node: scripts/install-deps.sh test installs it" >&2; return 1; }
+    [[ -x $eslint ]] || { echo "analyze: no $eslint: scripts/install-deps.sh test installs it" >&2; return 1; }
+    listing=$(grep -E '\.[cm]?js(\.in)?$' <<<"$our_listing") || { echo "analyze: no JavaScript found" >&2; return 1; }
+    mapfile -t files <<<"$listing"
+    echo "== eslint (${#files[@]} files)"
+    "$eslint" --config tests/web/eslint.config.mjs --max-warnings=0 "${files[@]}" ||
+        { echo "analyze: eslint reported findings" >&2; return 1; }
+}
+
+our_listing=$(our_files) || fail "our files could not be listed"
+# First, as they take seconds; a finding fails the run once the C++ has been
+# read too, or at once with --scripts.
 scripts_clean=true
 check_scripts || scripts_clean=false
+check_javascript || scripts_clean=false
+if [[ ${1:-} == --scripts ]]; then
+    $scripts_clean || exit 1
+    echo "shell scripts and JavaScript clean"
+    exit 0
+fi
 
 with_tests=false
 if [[ ${1:-} == --with-tests ]]; then
@@ -205,4 +222,4 @@ if ! wait "$cppcheck_pid"; then
     clean=false
 fi
 $clean || exit 1
-echo "static analysis clean: the shell scripts, $((${#units[@]} + ${#cross_units[@]})) translation units, and cppcheck"
+echo "static analysis clean: the shell scripts, the JavaScript, $((${#units[@]} + ${#cross_units[@]})) translation units, and cppcheck"

@@ -43,7 +43,7 @@ phases=(
     "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_RUNS:-400000} runs (ZOLK_FUZZ_RUNS), in build-fuzz/"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
-    "analyze|shellcheck over every shell script, clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
+    "analyze|shellcheck over every shell script, eslint over all our JavaScript, clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
     "format|checks every C++ file against .clang-format"
     "debian13|in a fresh Debian 13 chroot: ${release_phases[*]}; beside them, the package built here installed and started in a fresh copy of it"
 )
