@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Static analysis of our own sources: clang-tidy with the project's
-# .clang-tidy, and cppcheck, side by side. Each fails the script on a finding
-# and on a failure of its own (no compile database, a crash, a traceback).
+# Static analysis of our own sources: shellcheck over the shell scripts and
+# eslint over the JavaScript, then clang-tidy with the project's .clang-tidy,
+# and cppcheck, side by side. Each fails the script on a finding, on a
+# failure of its own (no compile database, a crash, a traceback), on a
+# missing tool and on finding nothing to read.
 #   scripts/analyze.sh [--with-tests] [BUILD_DIR [WINDOWS_BUILD_DIR]]
+#   scripts/analyze.sh --scripts   shellcheck and eslint alone, which need no build
 # BUILD_DIR (default build/) is a configured host build, WINDOWS_BUILD_DIR
 # (default build-windows/) a built mingw cross build (scripts/build.sh
 # windows, for its generated headers): clang-tidy reads each one's
@@ -12,6 +15,70 @@
 # reads everything either way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+fail() {
+    echo "analyze: $*" >&2
+    exit 1
+}
+
+# Our files, one a line: those git tracks in a clone; in an unpacked source
+# tarball, which has no .git, those it brought, less the page's npm packages
+# that a test run may have installed there.
+our_files() {
+    if [[ -e .git ]]; then
+        git ls-files
+    else
+        scripts/tarball-files.sh | grep -v '^tests/web/node_modules/'
+    fi
+}
+
+# Every shell script through shellcheck: a file named .sh, or one whose first
+# line runs bash or sh, as .ci/run's does. .shellcheckrc lets it follow what
+# the scripts source. Fails on a finding, and on no script found.
+check_scripts() {
+    command -v shellcheck >/dev/null || { echo "analyze: no shellcheck: scripts/install-deps.sh test installs it" >&2; return 1; }
+    local file first scripts=()
+    local shebang='^#! *(/usr/bin/env +(ba)?sh|/bin/(ba)?sh)([[:space:]]|$)'
+    while IFS= read -r file; do
+        first=
+        [[ ! -f $file ]] || IFS= read -r first <"$file" || true # a last line may lack its newline
+        if [[ $file == *.sh || $first =~ $shebang ]]; then
+            scripts+=("$file")
+        fi
+    done <<<"$our_listing"
+    [[ ${#scripts[@]} -gt 0 ]] || { echo "analyze: no shell script found" >&2; return 1; }
+    echo "== shellcheck (${#scripts[@]} scripts)"
+    shellcheck "${scripts[@]}" || { echo "analyze: shellcheck reported findings" >&2; return 1; }
+}
+
+# Every JavaScript file through eslint, the one tests/web pins with the page's
+# npm packages: the page's scripts, its service worker's template and the
+# page's tests. tests/web/eslint.config.mjs says which globals each one has.
+# Fails on a finding, a warning too, and so on a file that configuration does
+# not cover, and on no file found.
+check_javascript() {
+    local eslint=tests/web/node_modules/.bin/eslint listing files
+    command -v node >/dev/null || { echo "analyze: no node: scripts/install-deps.sh test installs it" >&2; return 1; }
+    [[ -x $eslint ]] || { echo "analyze: no $eslint: scripts/install-deps.sh test installs it" >&2; return 1; }
+    listing=$(grep -E '\.[cm]?js(\.in)?$' <<<"$our_listing") || { echo "analyze: no JavaScript found" >&2; return 1; }
+    mapfile -t files <<<"$listing"
+    echo "== eslint (${#files[@]} files)"
+    "$eslint" --config tests/web/eslint.config.mjs --max-warnings=0 "${files[@]}" ||
+        { echo "analyze: eslint reported findings" >&2; return 1; }
+}
+
+our_listing=$(our_files) || fail "our files could not be listed"
+# First, as they take seconds; a finding fails the run once the C++ has been
+# read too, or at once with --scripts.
+scripts_clean=true
+check_scripts || scripts_clean=false
+check_javascript || scripts_clean=false
+if [[ ${1:-} == --scripts ]]; then
+    $scripts_clean || exit 1
+    echo "shell scripts and JavaScript clean"
+    exit 0
+fi
+
 with_tests=false
 if [[ ${1:-} == --with-tests ]]; then
     with_tests=true
@@ -19,11 +86,6 @@ if [[ ${1:-} == --with-tests ]]; then
 fi
 build_dir=${1:-build}
 windows_dir=${2:-build-windows}
-
-fail() {
-    echo "analyze: $*" >&2
-    exit 1
-}
 
 # The folders of C++ of ours: one missing means a broken checkout.
 folders=(compute app form resources/makeicon tests bench win32 web)
@@ -151,7 +213,7 @@ cross_tidy=$!
 cppcheck_log=$build_dir/cppcheck.log
 run_cppcheck >"$cppcheck_log" 2>&1 &
 cppcheck_pid=$!
-clean=true
+clean=$scripts_clean
 wait "$host_tidy" || clean=false
 wait "$cross_tidy" || clean=false
 if ! wait "$cppcheck_pid"; then
@@ -160,4 +222,4 @@ if ! wait "$cppcheck_pid"; then
     clean=false
 fi
 $clean || exit 1
-echo "static analysis clean: $((${#units[@]} + ${#cross_units[@]})) translation units, and cppcheck"
+echo "static analysis clean: the shell scripts, the JavaScript, $((${#units[@]} + ${#cross_units[@]})) translation units, and cppcheck"

@@ -26,6 +26,7 @@ echo "No display: showing the window on a virtual one, for a screenshot."
 screenshot=$PWD/build/screenshot.png
 # In an X session of its own; the screenshot is taken once the window is
 # shown, waited for as the tests wait, never for a guessed time.
+# shellcheck disable=SC2016 # a false positive: the quoted script is for the inner bash to expand
 tests/support/x_session.sh bash -c '
     source tests/support/wait_for.sh
     "$1" & program=$!

@@ -182,6 +182,7 @@ remove_root() { # remove_root ROOT: never while anything is mounted in it
     rm -rf --one-file-system "$root"
 }
 
+# shellcheck disable=SC2317 # a false positive: the EXIT trap calls it
 cleanup() {
     local status=$? root clean=true
     trap '' INT TERM # the clean-up itself is not interrupted halfway
@@ -280,6 +281,7 @@ check_package() {
     cp "$deb" "$root/root/check/"
     cp tests/package/start_installed.sh "$root/root/check/tests/package/"
     cp tests/support/wait_for.sh tests/support/x_session.sh "$root/root/check/tests/support/"
+    # shellcheck disable=SC2016 # a false positive: the inner bash expands $1
     if in_root "$root" bash -c 'cd /root/check && tests/package/start_installed.sh "./$1"' \
         start_installed "$(basename "$deb")"; then
         echo "== package on $suite: passed in $(duration $((SECONDS - start)))"

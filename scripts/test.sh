@@ -25,14 +25,29 @@ jobs=$(scripts/jobs.sh)
 # the same on every release; README.md, "Testing", says why for each.
 release_phases=(deps build desktop wayland)
 
+# The phases that run beside the others, in the background, when build is in
+# the run and more than one phase follows it (see "Beside the other phases"
+# below); anywhere else, or alone, each runs in its place like any phase. None
+# shares a folder with another phase, and load cannot change what any of them
+# checks:
+# - debian13 starts with build: most of its time goes to Debian's archive, to
+#   unpacking packages and to tests that wait on windows, which leaves the
+#   cores half idle. Its chroot is made and its phases start meanwhile; its
+#   package check waits for the .deb, made as soon as build has ended (the
+#   file package in the run's folder names it, or says there is none).
+# - reproducible, in its place: two release builds in clones of their own,
+#   whose check is the same bytes twice.
+# - fuzz, in its place: a fixed number of runs a target, in build-fuzz/.
+beside_phases=(debian13 reproducible fuzz)
+
 # Adding a phase: a function phase_NAME and an entry "NAME|what it does" here,
-# in the place it runs when every phase does; and its name in release_phases
-# when what it checks can differ from one Debian release to the next.
-# The order: reproducible, fuzz and debian13 run beside the others (see
-# below), and the phases after build fill what they leave idle: while the
-# chroot installs its packages, sanitize's build from empty; while it builds,
-# the page's tests, which wait on a browser; then, with fuzz beside, the
-# Windows tests, which wait on Wine, and those that keep both cores busy.
+# in the place it runs when every phase does; its name in release_phases when
+# what it checks can differ from one Debian release to the next, and in
+# beside_phases when it can run beside the others.
+# The order: the phases after build fill what those beside leave idle: while
+# the chroot installs its packages, sanitize's build from empty; while it
+# builds, the page's tests, which wait on a browser; then, with fuzz beside,
+# the Windows tests, which wait on Wine, and those that keep both cores busy.
 phases=(
     "deps|installs the Debian packages the phases run need, those missing"
     "build|builds build/ (preset default) and runs its unit and gui tests"
@@ -43,7 +58,7 @@ phases=(
     "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_RUNS:-400000} runs (ZOLK_FUZZ_RUNS), in build-fuzz/"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
-    "analyze|clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
+    "analyze|shellcheck over every shell script, eslint over all our JavaScript, clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"
     "format|checks every C++ file against .clang-format"
     "debian13|in a fresh Debian 13 chroot: ${release_phases[*]}; beside them, the package built here installed and started in a fresh copy of it"
 )
@@ -238,21 +253,16 @@ done
 if [[ ${#selected[@]} -eq 0 ]]; then
     for entry in "${phases[@]}"; do selected+=("${entry%%|*}"); done
 fi
+# A name in beside_phases that is no phase's would quietly leave the phase
+# meant in its place.
+for phase in "${beside_phases[@]}"; do
+    declare -F "phase_$phase" >/dev/null || { echo "test.sh: no phase $phase, named in beside_phases" >&2; exit 2; }
+done
 
 # Beside the other phases: when build is in the run and more than one phase
-# follows it, three of those run in the background, each as scripts/test.sh
-# PHASE in a process group of its own, their output kept aside and shown, with
-# their results and times, after every other phase's. None shares a folder
-# with another phase, and load cannot change what any of them checks.
-# - debian13 starts with build: most of its time goes to Debian's archive, to
-#   unpacking packages and to tests that wait on windows, which leaves the
-#   cores half idle. Its chroot is made and its phases start meanwhile; its
-#   package check waits for the .deb, made as soon as build has ended (the
-#   file package in the run's folder names it, or says there is none).
-# - reproducible, in its place: two release builds in clones of their own,
-#   whose check is the same bytes twice.
-# - fuzz, in its place: a fixed number of runs a target, in build-fuzz/.
-# Otherwise each runs in its place like any phase.
+# follows it, those of beside_phases among them run in the background, each
+# as scripts/test.sh PHASE in a process group of its own, their output kept
+# aside and shown, with their results and times, after every other phase's.
 beside=()
 declare -A beside_pids=() beside_starts=()
 for index in "${!selected[@]}"; do
@@ -260,7 +270,7 @@ for index in "${!selected[@]}"; do
     later=("${selected[@]:index+1}")
     if [[ ${#later[@]} -gt 1 ]]; then
         for phase in "${later[@]}"; do
-            [[ $phase != debian13 && $phase != reproducible && $phase != fuzz ]] || beside+=("$phase")
+            [[ " ${beside_phases[*]} " != *" $phase "* ]] || beside+=("$phase")
         done
     fi
     break

@@ -18,10 +18,12 @@ for tool in orca gsettings script; do
 done
 
 work=$(mktemp -d)
+# shellcheck disable=SC2317 # a false positive: wait_for calls it
 orca_gone() { # orca_gone PID
     echo "Orca ($1) is still running"
     ! kill -0 "$1" 2>/dev/null
 }
+# shellcheck disable=SC2317 # a false positive: the EXIT trap calls it
 cleanup() {
     # Orca runs under script: Orca itself ends too, not only script, and
     # by force if it is stuck and deaf to its end.

@@ -22,6 +22,9 @@ check() { # check DESCRIPTION COMMAND...
         echo "FAIL: $what" >&2
     fi
 }
+not() { # not COMMAND...: succeeds when COMMAND fails, for a check of what must not be
+    ! "$@"
+}
 
 work=$(mktemp -d)
 cleanup() {
@@ -169,6 +172,7 @@ press_pair() {
 
 # r's place: three quarters across and down the client area.
 pointer_on_r() {
+    # shellcheck disable=SC2034 # a false positive: the eval sets them all, local keeps them here
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove --window "$window" $((WIDTH * 3 / 4)) $((HEIGHT * 3 / 4))
@@ -242,7 +246,7 @@ start_program
 # --- window properties -----------------------------------------------------
 props=$(xprop -id "$window")
 actions=$(grep _NET_WM_ALLOWED_ACTIONS <<<"$props")
-check "no maximise action ($actions)" bash -c '! grep -q MAXIMIZE <<<"$1"' _ "$actions"
+check "no maximise action ($actions)" not grep -q MAXIMIZE <<<"$actions"
 check "a close action ($actions)" grep -q _NET_WM_ACTION_CLOSE <<<"$actions"
 check "a minimise action ($actions)" grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions"
 min=$(grep 'program specified minimum size' <<<"$props" | grep -o '[0-9]* by [0-9]*')

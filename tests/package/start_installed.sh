@@ -25,6 +25,7 @@ if [[ ${1:-} == --window ]]; then
     # shellcheck disable=SC2086 # split into words as the menu does
     $command >"$log" 2>&1 &
     pid=$!
+    # shellcheck disable=SC2317 # a false positive: wait_for calls it
     window_up() {
         kill -0 "$pid" 2>/dev/null || { echo "the program ended: $(tail -n 5 "$log")"; return 1; }
         window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
@@ -33,6 +34,7 @@ if [[ ${1:-} == --window ]]; then
     wait_for 60 "the window '$title' of '$command'" window_up || { kill "$pid" 2>/dev/null; exit 1; }
     echo "'$command' opened its window '$title' ($(xwininfo -id "$window" | sed -n 's/.*-geometry //p'))"
     timeout 30 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    # shellcheck disable=SC2317 # a false positive: wait_for calls it
     ended() { ! kill -0 "$pid" 2>/dev/null || { echo "still running"; return 1; }; }
     wait_for 30 "the program to end on Alt+F4" ended || { kill -KILL "$pid"; exit 1; }
     wait "$pid" || { echo "the program ended with status $?: $(tail -n 5 "$log")" >&2; exit 1; }

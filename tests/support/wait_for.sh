@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test scripts, which wait on state, never on time.
 #
 # wait_for DEADLINE DESCRIPTION COMMAND...

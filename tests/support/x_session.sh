@@ -20,7 +20,8 @@ source "$(dirname "$0")/wait_for.sh"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 wait_for 30 "Xvfb to give its display number" test -s "$work/display" || exit 1
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 export XDG_RUNTIME_DIR=$work
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!

@@ -23,6 +23,7 @@ source "$here/../support/wait_for.sh"
 rm -rf "$artefacts"
 mkdir -p "$artefacts"
 work=$(mktemp -d)
+# shellcheck disable=SC2317 # a false positive: the EXIT trap calls it
 cleanup() {
     kill "${app_pid:-}" "${bus_pid:-}" 2>/dev/null
     wait 2>/dev/null
@@ -63,6 +64,7 @@ if [[ $mode == xwayland ]]; then
     titled=$(grep -c 'rq xdg_toplevel@[0-9]*\.set_title("Calcul de ZOLK")' "$ZOLK_WESTON_LOG")
     QT_QPA_PLATFORM=wayland "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
+    # shellcheck disable=SC2317 # a false positive: wait_for calls it
     native_window() {
         local now
         now=$(grep -c 'rq xdg_toplevel@[0-9]*\.set_title("Calcul de ZOLK")' "$ZOLK_WESTON_LOG")

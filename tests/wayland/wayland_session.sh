@@ -84,7 +84,7 @@ INI
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
 options=(--backend=x11-backend.so --use-pixman --width=1024 --height=768 "--scale=$scale"
-    --socket=wayland-zolk --debug "--config=$work/weston.ini" "--log=$work/weston.log" --logger-scopes=log,proto)
+    --socket=wayland-zolk --debug "--config=$work/weston.ini" "--log=$work/weston.log" "--logger-scopes=log,proto")
 $xwayland && options+=(--xwayland)
 env -u WAYLAND_DISPLAY DISPLAY="$seat_display" XDG_RUNTIME_DIR="$runtime" weston "${options[@]}" \
     >"$work/weston.out" 2>&1 &

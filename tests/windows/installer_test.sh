@@ -101,7 +101,7 @@ installed_checks() {
         test "$(start_menu_entries)" = "$programs/$name.lnk"
     # Under load, Wine's reg now and then prints nothing at all: the values
     # are awaited, not read once.
-    key_read() { wine reg query "$root\\$uninstall_key" >"$work/key" 2>&1 && grep -q DisplayName "$work/key" || { cat "$work/key"; return 1; }; }
+    key_read() { { wine reg query "$root\\$uninstall_key" >"$work/key" 2>&1 && grep -q DisplayName "$work/key"; } || { cat "$work/key"; return 1; }; }
     wait_for 60 "the uninstall key's values" key_read
     has_value() { grep -E "^\s+$1\s+REG_SZ\s+$2" "$work/key" || { cat "$work/key"; return 1; }; }
     has_dword() { grep -E "^\s+$1\s+REG_DWORD\s+$2" "$work/key" || { cat "$work/key"; return 1; }; }
