@@ -127,8 +127,13 @@ function observe() {
     const held = [];
     window.zolkHold = {
         holding: false,
+        holdsTheEnd: false, // among the replies held, the run's outcome
+        get count() {
+            return held.length;
+        },
         release() {
             this.holding = false;
+            this.holdsTheEnd = false;
             for (const reply of held.splice(0)) reply();
         },
     };
@@ -136,8 +141,12 @@ function observe() {
     window.Worker = class extends PageWorker {
         set onmessage(handler) {
             super.onmessage = (event) => {
-                if (window.zolkHold.holding) held.push(() => handler.call(this, event));
-                else handler.call(this, event);
+                if (window.zolkHold.holding) {
+                    held.push(() => handler.call(this, event));
+                    if (!('fraction' in event.data)) window.zolkHold.holdsTheEnd = true;
+                } else {
+                    handler.call(this, event);
+                }
             };
         }
         get onmessage() {
@@ -557,10 +566,9 @@ await checks.run('a pasted line break: the field holds one line', async () => {
     checks.check('no line break in a', !/[\r\n]/.test(held), held);
 });
 
-let rowCount = 0;
 await checks.run('rows: the same outcome as the desktop programs, character for character', async () => {
-    rowCount = await checkRows(page, cdp, [...rows, ...drawnRows(60)]);
-    checks.check('rows checked', rowCount > 0, rowCount);
+    const table = [...rows, ...drawnRows(60)];
+    checks.equal('rows checked', await checkRows(page, cdp, table), table.length);
 });
 
 await checks.run('the start texts give ZOLK 1, and a second start shows them again', async () => {
@@ -626,6 +634,8 @@ await checks.run('a long run: progress, input blocked, Esc and Annuler stop it',
             const bar = document.getElementById('progressBar');
             return {
                 percent: document.getElementById('progressPercent').textContent,
+                // What the bar shows, as a percentage rounded down.
+                barPercent: Math.floor((100 * bar.value) / bar.max),
                 title: document.getElementById('progressTitle').textContent,
                 line: document.getElementById('progressLine').textContent,
                 cancel: document.getElementById('cancel').textContent,
@@ -633,7 +643,8 @@ await checks.run('a long run: progress, input blocked, Esc and Annuler stop it',
                 busy: document.getElementById('Form1').getAttribute('aria-busy'),
             };
         });
-        checks.equal('the percentage', shown.percent, '0\u00a0%');
+        checks.check('a French percentage', /^\d{1,3}\u00a0%$/.test(shown.percent), shown.percent);
+        checks.equal('the percentage, as the bar shows it', shown.percent, `${shown.barPercent}\u00a0%`);
         checks.equal('the title', shown.title, 'Calcul de ZOLK');
         checks.equal('the line', shown.line, 'Calcul en cours…');
         checks.equal('the button', shown.cancel, 'Annuler');
@@ -863,28 +874,33 @@ await checks.run('a long session: 300 presses and 100 cancelled long runs', asyn
     console.log(`     memory before: ${before}; after: ${await memoryFigures()}`);
 });
 
+// The worker's news held back, then let go: the percentage shown moves on
+// to the news, whatever the machine's pace.
 await checks.run('a long run to its end: the progress moves, then the result', async () => {
-    // 10^9 passes: a few seconds in the worker.
+    // 10^9 passes: a few seconds in the worker, a few dozen chunks.
     await setText(page, cdp, 'a', '1');
     await setText(page, cdp, 'b', '1000000001');
     const before = await page.evaluate(() => window.zolkSeen.ended);
     await press(page, cdp, 'click');
-    const percents = new Set();
-    const deadline = Date.now() + 60_000;
-    for (;;) {
-        if (Date.now() > deadline) throw new Error(`no end after 60 s; seen: ${show(await state(page))}`);
-        const now = await page.evaluate((count) => ({
-            done: window.zolkSeen.ended > count,
-            percent: document.getElementById('progress').open ? document.getElementById('progressPercent').textContent : null,
-        }), before);
-        if (now.percent) {
-            if (percents.size === 0) await shot(page, 'web-progress-moving');
-            percents.add(now.percent);
-        }
-        if (now.done) break;
-        await new Promise((resolve) => setTimeout(resolve, 50));
+    await waitFor(page, 'the progress window', () => document.getElementById('progress').open, { state: () => state(page) });
+    await page.evaluate(() => {
+        window.zolkHold.holding = true;
+    });
+    await waitFor(page, 'five pieces of news held back', () => window.zolkHold.count >= 5 || window.zolkHold.holdsTheEnd, {
+        state: () => state(page),
+    });
+    const percent = () => Number.parseInt(document.getElementById('progressPercent').textContent, 10) || 0;
+    const heldAt = await page.evaluate(percent);
+    const holdsTheEnd = await page.evaluate(() => window.zolkHold.holdsTheEnd);
+    await shot(page, 'web-progress-moving');
+    await page.evaluate(() => window.zolkHold.release());
+    if (!holdsTheEnd) {
+        await waitFor(page, `the percentage past ${heldAt} %`, (at) => (Number.parseInt(document.getElementById('progressPercent').textContent, 10) || 0) > at, {
+            arg: heldAt,
+            state: () => state(page),
+        });
     }
-    console.log(`     percentages seen: ${[...percents].join(', ') || 'none'}`);
+    await waitFor(page, 'the end of the run', (count) => window.zolkSeen.ended > count, { arg: before, seconds: 60, state: () => state(page) });
     checks.equal('r', (await state(page)).r, '1');
     checks.equal('the announcement', await page.evaluate(() => document.getElementById('announcer').textContent), 'Le ZOLK est : 1');
 });
