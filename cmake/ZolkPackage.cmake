@@ -50,11 +50,7 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/debian/copyright.in ${CMAKE_BINAR
 install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${ZOLK_DOC_DIR})
 # A native package: its changelog is changelog.gz.
 set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
-add_custom_command(OUTPUT ${changelog}
-    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/resources/debian/changelog > ${changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/resources/debian/changelog
-    VERBATIM)
-add_custom_target(zolk_changelog ALL DEPENDS ${changelog})
+zolk_add_gzipped(zolk_changelog ${PROJECT_SOURCE_DIR}/resources/debian/changelog ${changelog})
 install(FILES ${changelog} DESTINATION ${ZOLK_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)

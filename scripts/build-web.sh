@@ -50,9 +50,9 @@ done
 
 # The service worker keeps every file of the site, under a name that changes
 # whenever one of them does.
-/usr/bin/python3 - "$site" web/sw.js.in <<'PYTHON'
+/usr/bin/python3 - "$site" web/sw.js.in "$(scripts/fact.sh "$host_dir" ZOLK_EXECUTABLE_NAME)-" <<'PYTHON'
 import hashlib, json, os, sys
-site, template = sys.argv[1], sys.argv[2]
+site, template, prefix = sys.argv[1], sys.argv[2], sys.argv[3]
 names = sorted(os.listdir(site))
 digest = hashlib.sha256()
 for name in names:
@@ -61,7 +61,8 @@ for name in names:
         digest.update(file.read())
 files = ["./"] + [name for name in names if name != "index.html"]
 text = open(template, encoding="utf-8").read()
-text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+text = text.replace("@PREFIX@", prefix).replace("@VERSION@", digest.hexdigest()[:16])
+text = text.replace("@FILES@", json.dumps(files))
 with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as out:
     out.write(text)
 PYTHON

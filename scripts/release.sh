@@ -60,15 +60,18 @@ cp "$src/build-release-windows/$name-$version-win64.exe" "$src/build-release-win
 
 echo "== the sources"
 tarball=$dist/$name-$version.tar.gz
+# As the build compresses the packaged texts (zolk_add_gzipped): the best
+# level, without the archive's name or time, the same bytes each time.
+gzip_reproducibly() { gzip -9n; }
 if [[ -e .git ]]; then
     # git archive fills resources/source-date in (export-subst): a build from
     # the tarball knows its time without git.
-    git archive --format=tar --prefix="$name-$version/" HEAD | gzip -9n >"$tarball"
+    git archive --format=tar --prefix="$name-$version/" HEAD | gzip_reproducibly >"$tarball"
 else
     tar --create --file=- --no-recursion --verbatim-files-from --files-from="$work/files" \
         --transform="s|^|$name-$version/|" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
         --numeric-owner --format=pax --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime |
-        gzip -9n >"$tarball"
+        gzip_reproducibly >"$tarball"
 fi
 
 echo "== the page"

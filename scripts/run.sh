@@ -17,7 +17,8 @@ fi
 scripts/install-deps.sh build
 scripts/build.sh
 
-program=build/app/calcul-de-zolk
+program=build/app/$(scripts/fact.sh build ZOLK_EXECUTABLE_NAME)
+title=$(scripts/fact.sh build ZOLK_DISPLAY_NAME)
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
     exec "$program"
 fi
@@ -30,7 +31,7 @@ screenshot=$PWD/build/screenshot.png
 tests/support/x_session.sh bash -c '
     source tests/support/wait_for.sh
     "$1" & program=$!
-    shown() { xwininfo -name "Calcul de ZOLK" | grep -q "Map State: IsViewable"; }
+    shown() { xwininfo -name "$3" | grep -q "Map State: IsViewable"; }
     status=0
     if wait_for 30 "the window to show" shown; then
         import -window root "$2" || status=1
@@ -40,5 +41,5 @@ tests/support/x_session.sh bash -c '
     kill "$program"
     wait "$program" 2>/dev/null
     exit "$status"
-' _ "$program" "$screenshot"
+' _ "$program" "$screenshot" "$title"
 echo "Screenshot: $screenshot"

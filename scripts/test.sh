@@ -156,7 +156,7 @@ debian13_package() { # makes the .deb from build/ and prints its path
     scripts/build.sh default >&2
     rm -rf build/packages
     cpack --preset default >/dev/null
-    echo build/packages/calcul-de-zolk_*_amd64.deb
+    echo "build/packages/$(scripts/fact.sh build ZOLK_EXECUTABLE_NAME)"_*_amd64.deb
 }
 debian13_chroot() { # debian13_chroot PACKAGE_OPTION...
     scripts/test-in-debian.sh "$@" trixie "${release_phases[@]}"

@@ -13,7 +13,7 @@ const pageAndWorker = Object.fromEntries(Object.entries(globals.browser).filter(
 // A template that scripts/build-web.sh fills in, read as the script it
 // makes: each @NAME@ becomes [ ] of the same length, an array where
 // build-web.sh writes one (@FILES@) and mere text inside a string
-// (@VERSION@), so that every finding keeps its line and column.
+// (@VERSION@, @PREFIX@), so that every finding keeps its line and column.
 const template = {
     meta: { name: 'template' },
     preprocess: (text) => [text.replace(/@[A-Z_]+@/g, (name) => `[${' '.repeat(name.length - 2)}]`)],
