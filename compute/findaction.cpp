@@ -217,8 +217,8 @@ bool runPlainWhole(DynamicValue& first, DynamicValue& second, std::uint64_t x, s
     return !stopped;
 }
 
-// A working value during a run of passes on numbers.
-struct Operand {
+// A working value as a number, during a run of passes on numbers.
+struct WorkingNumber {
     double number = 0;
     double reading = 0;
     bool replaced = false;
@@ -237,7 +237,7 @@ enum class PassResult : std::uint8_t {
 
 // One pass: the greater takes the difference, unless that would never bring
 // the two together.
-inline PassResult pass(Operand& minuend, const Operand& subtrahend) noexcept
+inline PassResult pass(WorkingNumber& minuend, const WorkingNumber& subtrahend) noexcept
 {
     const double difference = minuend.number - subtrahend.number;
     // Subtracting zero or a negative number never brings the two together.
@@ -253,7 +253,7 @@ inline PassResult pass(Operand& minuend, const Operand& subtrahend) noexcept
 
 // Passes in which `minuend` loses `subtrahend`: a long run of them while the
 // minuend is far the greater, else one. Counts them.
-PassResult takePasses(Operand& minuend, const Operand& subtrahend, PassCounter& counter) noexcept
+PassResult takePasses(WorkingNumber& minuend, const WorkingNumber& subtrahend, PassCounter& counter) noexcept
 {
     // A long run makes four passes or none, which takes a minuend above about
     // five times the subtrahend; below that it is not worth setting one up.
@@ -281,8 +281,8 @@ struct NumberRun {
 // values can go on as integers.
 NumberRun runNumbers(DynamicValue& first, DynamicValue& second, PassCounter& counter) noexcept
 {
-    Operand x { first.conversion().value, first.reading() };
-    Operand y { second.conversion().value, second.reading() };
+    WorkingNumber x { first.conversion().value, first.reading() };
+    WorkingNumber y { second.conversion().value, second.reading() };
     NumberRun run { PassResult::Passed };
     bool secondGreater = false;
     while (run.last == PassResult::Passed && x.reading != y.reading) {
