@@ -124,17 +124,21 @@ function observe() {
     }).observe(document, { attributes: true, attributeOldValue: true, subtree: true, attributeFilter: ['open'] });
     // The page's workers, each wrapped so that a test can hold back their
     // replies (zolkHold.holding) and let them go later (zolkHold.release()).
-    const held = [];
+    let held = [];
     window.zolkHold = {
         holding: false,
-        holdsTheEnd: false, // among the replies held, the run's outcome
         get count() {
             return held.length;
         },
+        // Lets the progress news go, and goes on holding the run's end.
+        releaseNews() {
+            const news = held.filter((reply) => !reply.isEnd);
+            held = held.filter((reply) => reply.isEnd);
+            for (const reply of news) reply.deliver();
+        },
         release() {
             this.holding = false;
-            this.holdsTheEnd = false;
-            for (const reply of held.splice(0)) reply();
+            for (const reply of held.splice(0)) reply.deliver();
         },
     };
     const PageWorker = window.Worker;
@@ -142,8 +146,7 @@ function observe() {
         set onmessage(handler) {
             super.onmessage = (event) => {
                 if (window.zolkHold.holding) {
-                    held.push(() => handler.call(this, event));
-                    if (!('fraction' in event.data)) window.zolkHold.holdsTheEnd = true;
+                    held.push({ deliver: () => handler.call(this, event), isEnd: !('fraction' in event.data) });
                 } else {
                     handler.call(this, event);
                 }
@@ -789,9 +792,12 @@ async function memoryFigures() {
     return `JS heap ${(usedSize / 1024).toFixed(0)} kB, browser ${browserKilobytes()} kB`;
 }
 
-// Presses with results and messages, then long runs cancelled once their
-// progress shows, each press made the moment the last one ended, all in the
-// page; every outcome as the form library gives it.
+// Presses with results and messages, then long runs cancelled, each press
+// made the moment the last one ended, all in the page; every outcome as the
+// form library gives it. One long run in ten is cancelled once its progress
+// shows, as a user would from the progress window, which then closes; the
+// others at once with Esc, so that the session keeps a core busy for
+// seconds, not minutes, beside the other phases.
 await checks.run('a long session: 300 presses and 100 cancelled long runs', async () => {
     const pairs = [['12', '18'], ['2,5', '5'], ['1071', '462'], ['4', '12'], ['0', '5'], ['abc', '3']];
     const expected = nativeOutcomes(pairs);
@@ -847,15 +853,19 @@ await checks.run('a long session: 300 presses and 100 cancelled long runs', asyn
                     continue;
                 }
                 const ended = idle();
-                const first = await Promise.race([
-                    until(progress, 'open', () => progress.open).then(() => 'shown'),
-                    ended.then(() => 'ended'),
-                ]);
-                if (first === 'ended') {
-                    wrong.push(`long run ${i}: stopped before its progress showed`);
-                    continue;
+                if (i % 10 === 0) {
+                    const first = await Promise.race([
+                        until(progress, 'open', () => progress.open).then(() => 'shown'),
+                        ended.then(() => 'ended'),
+                    ]);
+                    if (first === 'ended') {
+                        wrong.push(`long run ${i}: stopped before its progress showed, message ${message.open ? byId('messageHeadline').textContent : 'none'}`);
+                        continue;
+                    }
+                    byId('cancel').click();
+                } else {
+                    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
                 }
-                byId('cancel').click();
                 await ended;
                 if (byId('r').value !== 'avant' || progress.open || message.open)
                     wrong.push(`long run ${i}: r ${byId('r').value}, progress ${progress.open}, message ${message.open}`);
@@ -881,28 +891,28 @@ await checks.run('a long run to its end: the progress moves, then the result', a
     await setText(page, cdp, 'a', '1');
     await setText(page, cdp, 'b', '1000000001');
     const before = await page.evaluate(() => window.zolkSeen.ended);
-    await press(page, cdp, 'click');
-    await waitFor(page, 'the progress window', () => document.getElementById('progress').open, { state: () => state(page) });
+    // Held from the start, the news cannot end the run before its progress shows.
     await page.evaluate(() => {
         window.zolkHold.holding = true;
     });
-    await waitFor(page, 'five pieces of news held back', () => window.zolkHold.count >= 5 || window.zolkHold.holdsTheEnd, {
-        state: () => state(page),
-    });
+    await press(page, cdp, 'click');
+    await waitFor(page, 'the progress window', () => document.getElementById('progress').open, { state: () => state(page) });
+    await waitFor(page, 'five pieces of news held back', () => window.zolkHold.count >= 5, { state: () => state(page) });
     const percent = () => Number.parseInt(document.getElementById('progressPercent').textContent, 10) || 0;
     const heldAt = await page.evaluate(percent);
-    const holdsTheEnd = await page.evaluate(() => window.zolkHold.holdsTheEnd);
     await shot(page, 'web-progress-moving');
+    await page.evaluate(() => window.zolkHold.releaseNews());
+    await waitFor(page, `the percentage past ${heldAt} %`, (at) => (Number.parseInt(document.getElementById('progressPercent').textContent, 10) || 0) > at, {
+        arg: heldAt,
+        state: () => state(page),
+    });
     await page.evaluate(() => window.zolkHold.release());
-    if (!holdsTheEnd) {
-        await waitFor(page, `the percentage past ${heldAt} %`, (at) => (Number.parseInt(document.getElementById('progressPercent').textContent, 10) || 0) > at, {
-            arg: heldAt,
-            state: () => state(page),
-        });
-    }
     await waitFor(page, 'the end of the run', (count) => window.zolkSeen.ended > count, { arg: before, seconds: 60, state: () => state(page) });
     checks.equal('r', (await state(page)).r, '1');
-    checks.equal('the announcement', await page.evaluate(() => document.getElementById('announcer').textContent), 'Le ZOLK est : 1');
+    // The announcer is filled in the next frame, so that the same text twice is news too.
+    await waitFor(page, 'the announcement', () => document.getElementById('announcer').textContent === 'Le ZOLK est : 1', {
+        state: () => state(page),
+    });
 });
 
 await checks.run('a long result: its start shown, the whole in a tip', async () => {
