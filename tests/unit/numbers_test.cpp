@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zolk;
@@ -39,32 +41,51 @@ double parseDouble(const std::string& text)
 TEST(HeaderExamples, readLeadingNumber)
 {
     const auto examples = headerExamples("numbers.h", "readLeadingNumber");
-    ASSERT_GT(examples.size(), 10U);
-    for (const auto& [input, expected] : examples)
-        EXPECT_EQ(readLeadingNumber(input).value, parseDouble(expected)) << '"' << input << '"';
+    ASSERT_EQ(examples.size(), 26U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(readLeadingNumber(example.arguments[0]).value, parseDouble(example.results[0]));
+    }
 }
+
+// The failures as the examples name them.
+const std::pair<const char*, ConversionError> kConversionErrors[] = {
+    { "TypeMismatch", ConversionError::TypeMismatch },
+    { "Overflow", ConversionError::Overflow },
+};
 
 TEST(HeaderExamples, convertStrict)
 {
     const auto examples = headerExamples("numbers.h", "convertStrict");
-    ASSERT_GT(examples.size(), 10U);
-    for (const auto& [input, expected] : examples) {
-        const Conversion conversion = convertStrict(input);
-        if (expected == "type mismatch")
-            EXPECT_EQ(conversion.error, ConversionError::TypeMismatch) << '"' << input << '"';
-        else if (expected == "overflow")
-            EXPECT_EQ(conversion.error, ConversionError::Overflow) << '"' << input << '"';
-        else
-            EXPECT_TRUE(conversion && conversion.value == parseDouble(expected)) << '"' << input << '"';
+    ASSERT_EQ(examples.size(), 18U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        const Conversion conversion = convertStrict(example.arguments[0]);
+        const auto error = std::find_if(std::begin(kConversionErrors), std::end(kConversionErrors),
+                                        [&](const auto& named) { return example.results[0] == named.first; });
+        if (error != std::end(kConversionErrors)) {
+            EXPECT_EQ(conversion.error, error->second);
+        } else {
+            EXPECT_TRUE(conversion);
+            EXPECT_EQ(conversion.value, parseDouble(example.results[0]));
+        }
     }
 }
 
 TEST(HeaderExamples, formatNumber)
 {
     const auto examples = headerExamples("numbers.h", "formatNumber");
-    ASSERT_GT(examples.size(), 5U);
-    for (const auto& [input, expected] : examples)
-        EXPECT_EQ(formatNumber(parseDouble(input)).view(), expected) << input;
+    ASSERT_EQ(examples.size(), 11U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(formatNumber(parseDouble(example.arguments[0])).view(), example.results[0]);
+    }
 }
 
 // --- leading-number reading -----------------------------------------------
@@ -389,9 +410,13 @@ std::uint64_t bitsOf(double x)
 TEST(HeaderExamples, roundTo15Digits)
 {
     const auto examples = headerExamples("numbers.h", "roundTo15Digits");
-    ASSERT_GT(examples.size(), 5U);
-    for (const auto& [input, expected] : examples)
-        EXPECT_EQ(bitsOf(roundTo15Digits(parseDouble(input))), bitsOf(parseDouble(expected))) << input;
+    ASSERT_EQ(examples.size(), 10U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(bitsOf(roundTo15Digits(parseDouble(example.arguments[0]))), bitsOf(parseDouble(example.results[0])));
+    }
 }
 
 TEST(RoundTo15Digits, readsLikeTheTextFormAroundEveryPowerOfTen)

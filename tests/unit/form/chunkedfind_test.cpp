@@ -3,22 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 using namespace zolk;
 using zolk::testsupport::headerExamples;
+using zolk::testsupport::numberItem;
 
 TEST(NextChunk, headerExamples)
 {
     const auto examples = headerExamples("chunkedfind.h", "nextChunk");
     ASSERT_EQ(examples.size(), 5U);
-    for (const auto& [input, expected] : examples) {
-        std::istringstream words(input);
-        std::uint64_t passes = 0;
-        double milliseconds = 0;
-        words >> passes >> milliseconds;
-        EXPECT_EQ(form::nextChunk(passes, milliseconds), std::stoull(expected)) << input;
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 2U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(
+            form::nextChunk(numberItem<std::uint64_t>(example.arguments[0]), numberItem<double>(example.arguments[1])),
+            numberItem<std::uint64_t>(example.results[0]));
     }
 }
 
