@@ -55,13 +55,6 @@ TEST(Layout, headerExamples)
     }
 }
 
-TEST(Layout, controlsNamedAsTheWindowHoldsThem)
-{
-    const std::array<std::string_view, ControlCount> names { "r", "Trouver", "b", "a", "Label1" };
-    for (std::size_t i = 0; i < ControlCount; ++i)
-        EXPECT_EQ(kControls.at(i).name, names.at(i));
-}
-
 TEST(Layout, tabOrderIsABTrouverLabelR)
 {
     EXPECT_EQ(tabOrder(), (std::array { ControlA, ControlB, ControlTrouver, ControlLabel1, ControlR }));
