@@ -78,6 +78,8 @@ struct Conversion {
 // readLeadingNumber accepts, with nothing around it but spaces and tabs.
 // Whenever it succeeds it gives the same number as readLeadingNumber.
 //
+// In the examples, a conversion that fails gives its ConversionError.
+//
 // Examples of convertStrict:
 //   "12"        -> 12
 //   " 12\t"     -> 12
@@ -87,16 +89,16 @@ struct Conversion {
 //   "5."        -> 5
 //   "0.000001"  -> 1e-06
 //   "1E-400"    -> 0
-//   ""          -> type mismatch
-//   "abc"       -> type mismatch
-//   "12abc"     -> type mismatch
-//   "1 2"       -> type mismatch
-//   "2,5"       -> type mismatch
-//   "12\n"      -> type mismatch
-//   "1E"        -> type mismatch
-//   "&H"        -> type mismatch
-//   "1E400"     -> overflow
-//   "-1E400"    -> overflow
+//   ""          -> TypeMismatch
+//   "abc"       -> TypeMismatch
+//   "12abc"     -> TypeMismatch
+//   "1 2"       -> TypeMismatch
+//   "2,5"       -> TypeMismatch
+//   "12\n"      -> TypeMismatch
+//   "1E"        -> TypeMismatch
+//   "&H"        -> TypeMismatch
+//   "1E400"     -> Overflow
+//   "-1E400"    -> Overflow
 [[nodiscard]] Conversion convertStrict(std::string_view text) noexcept;
 
 // Both of the above for one text, in a single scan when it holds no blanks.

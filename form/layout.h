@@ -75,16 +75,17 @@ struct PixelRect {
 // control's content fits its box: `needed[i]` is what control i needs to show
 // its text whole at the platform's font, or 0 where it needs nothing.
 //
-// In the examples, the dpi comes first, then what a control needs as NAME:WxH.
+// In the examples, the dpi comes first, then each control that needs room:
+// its name, and what it needs as WxH; the others need nothing.
 //
 // Examples of pixelsPerTwip:
 //   96                -> 0.0666667
 //   192               -> 0.133333
-//   96 a:70x19        -> 0.0666667
-//   96 a:70x23        -> 0.0807018
-//   96 Trouver:75x25  -> 0.0666667
-//   96 Trouver:122x25 -> 0.100412
-//   192 Label1:70x13  -> 0.133333
+//   96 a 70x19        -> 0.0666667
+//   96 a 70x23        -> 0.0807018
+//   96 Trouver 75x25  -> 0.0666667
+//   96 Trouver 122x25 -> 0.100412
+//   192 Label1 70x13  -> 0.133333
 [[nodiscard]] double pixelsPerTwip(int dpi, std::span<const PixelSize, ControlCount> needed) noexcept;
 
 // A twip box on the scaled grid, each edge rounded to the nearest pixel.

@@ -60,22 +60,22 @@ inline constexpr std::string_view kRunDidNotStart
 
 // The text with `value` where its "{}" is; a text without one is kept whole.
 //
-// In the examples, the text comes first, then the value, set apart by " | ".
+// In the examples, the text comes first, then the value.
 //
 // Examples of filledIn:
-//   {} au plus | 15    -> 15 au plus
-//   « {} » | 12        -> « 12 »
-//   sans marque | 12   -> sans marque
+//   "{} au plus" 15    -> "15 au plus"
+//   "« {} »" 12        -> "« 12 »"
+//   "sans marque" 12   -> "sans marque"
 [[nodiscard]] std::string filledIn(std::string_view text, std::string_view value);
 
 // A fraction as the French write a percentage, rounded down, with a no-break
 // space before the sign.
 //
 // Examples of percentText:
-//   0      -> "0 %"
-//   0.25   -> "25 %"
-//   0.999  -> "99 %"
-//   1      -> "100 %"
+//   0      -> "0\u00a0%"
+//   0.25   -> "25\u00a0%"
+//   0.999  -> "99\u00a0%"
+//   1      -> "100\u00a0%"
 [[nodiscard]] std::string percentText(double fraction);
 
 } // namespace zolk::form::text

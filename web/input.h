@@ -38,20 +38,20 @@ enum Modifier : unsigned {
 // for another key. `modifiers` is a sum of Modifier. The access key is Alt
 // with Trouver's letter, either case, typed with no other modifier but Shift.
 //
-// In the examples, the modifiers come first as letters (a, c, m, s, or - for
-// none), then the key as KeyboardEvent.key names it.
+// In the examples, the modifiers come first, named as in Modifier (Alt,
+// Control, Meta, Shift), then the key as KeyboardEvent.key names it.
 //
 // Examples of keyOf:
-//   - Enter       -> Enter
-//   s Enter       -> Other
-//   - Escape      -> Escape
-//   a t           -> AccessKey
-//   as T          -> AccessKey
-//   ac t          -> Other
-//   - t           -> Other
-//   a F4          -> CloseWindow
-//   a x           -> Other
-//   a Tab         -> Other
+//   Enter             -> Enter
+//   Shift Enter       -> Other
+//   Escape            -> Escape
+//   Alt t             -> AccessKey
+//   Alt Shift T       -> AccessKey
+//   Alt Control t     -> Other
+//   t                 -> Other
+//   Alt F4            -> CloseWindow
+//   Alt x             -> Other
+//   Alt Tab           -> Other
 [[nodiscard]] form::Key keyOf(int key, unsigned modifiers) noexcept;
 
 // The DOM event numbered `event` as input to the control `control` (an index

@@ -9,7 +9,8 @@
 
 namespace zolk::win32 {
 
-// Below, UTF-16 is written as its code units in hex, "" when there are none.
+// Below, UTF-16 is written as its code units in hex, one item each, and as
+// "" when there are none.
 //
 // Examples of toUtf16:
 //   ""          -> ""
@@ -23,7 +24,7 @@ namespace zolk::win32 {
 //   0031 0032   -> "12"
 //   0052 00E9   -> "Ré"
 //   D83D DE00   -> "😀"
-//   D83D 0032   -> "�2"
+//   D83D 0032   -> "\ufffd2"
 [[nodiscard]] std::string toUtf8(std::wstring_view utf16);
 
 // The whole text of a window, whatever its length.

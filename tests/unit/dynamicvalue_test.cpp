@@ -26,21 +26,23 @@ TEST(DynamicValue, anEmptyTextReadsAsZeroAndIsNoNumber)
 TEST(DynamicValue, aNumberReadsAsItsRendering)
 {
     struct Row {
+        const char* name;
         double number;
         const char* text;
         double reading;
     };
     const Row rows[] = {
-        { 6, "6", 6 },
-        { -0.0, "0", 0 },
-        { 0.19999999999999998, "0.2", 0.2 },
-        { 1234567890123456, "1.23456789012346E+15", 1.23456789012346e15 },
+        { "a whole number", 6, "6", 6 },
+        { "minus zero", -0.0, "0", 0 },
+        { "a sum just below 0.2", 0.19999999999999998, "0.2", 0.2 },
+        { "sixteen digits", 1234567890123456, "1.23456789012346E+15", 1.23456789012346e15 },
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         const DynamicValue value(row.number);
         EXPECT_TRUE(value.holdsNumber());
         EXPECT_EQ(value.textForm(), row.text);
-        EXPECT_EQ(value.reading(), row.reading) << row.text;
+        EXPECT_EQ(value.reading(), row.reading);
         EXPECT_EQ(value.conversion().value, row.number) << "a number converts to itself, unrounded";
     }
 }

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zolk;
@@ -39,37 +41,57 @@ double parseDouble(const std::string& text)
 TEST(HeaderExamples, readLeadingNumber)
 {
     const auto examples = headerExamples("numbers.h", "readLeadingNumber");
-    ASSERT_GT(examples.size(), 10U);
-    for (const auto& [input, expected] : examples)
-        EXPECT_EQ(readLeadingNumber(input).value, parseDouble(expected)) << '"' << input << '"';
+    ASSERT_EQ(examples.size(), 26U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(readLeadingNumber(example.arguments[0]).value, parseDouble(example.results[0]));
+    }
 }
+
+// The failures as the examples name them.
+const std::pair<const char*, ConversionError> kConversionErrors[] = {
+    { "TypeMismatch", ConversionError::TypeMismatch },
+    { "Overflow", ConversionError::Overflow },
+};
 
 TEST(HeaderExamples, convertStrict)
 {
     const auto examples = headerExamples("numbers.h", "convertStrict");
-    ASSERT_GT(examples.size(), 10U);
-    for (const auto& [input, expected] : examples) {
-        const Conversion conversion = convertStrict(input);
-        if (expected == "type mismatch")
-            EXPECT_EQ(conversion.error, ConversionError::TypeMismatch) << '"' << input << '"';
-        else if (expected == "overflow")
-            EXPECT_EQ(conversion.error, ConversionError::Overflow) << '"' << input << '"';
-        else
-            EXPECT_TRUE(conversion && conversion.value == parseDouble(expected)) << '"' << input << '"';
+    ASSERT_EQ(examples.size(), 18U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        const Conversion conversion = convertStrict(example.arguments[0]);
+        const auto error = std::find_if(std::begin(kConversionErrors), std::end(kConversionErrors),
+                                        [&](const auto& named) { return example.results[0] == named.first; });
+        if (error != std::end(kConversionErrors)) {
+            EXPECT_EQ(conversion.error, error->second);
+        } else {
+            EXPECT_TRUE(conversion);
+            EXPECT_EQ(conversion.value, parseDouble(example.results[0]));
+        }
     }
 }
 
 TEST(HeaderExamples, formatNumber)
 {
     const auto examples = headerExamples("numbers.h", "formatNumber");
-    ASSERT_GT(examples.size(), 5U);
-    for (const auto& [input, expected] : examples)
-        EXPECT_EQ(formatNumber(parseDouble(input)).view(), expected) << input;
+    ASSERT_EQ(examples.size(), 11U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(formatNumber(parseDouble(example.arguments[0])).view(), example.results[0]);
+    }
 }
 
 // --- leading-number reading -----------------------------------------------
 
 struct ReadingRow {
+    const char* name;
     const char* text;
     double value;
     std::size_t end;
@@ -78,65 +100,66 @@ struct ReadingRow {
 TEST(ReadLeadingNumber, readsTheNumberTheTextBeginsWith)
 {
     const ReadingRow rows[] = {
-        { "12", 12, 2 },
-        { "  12", 12, 4 },
-        { "\t\n1\n2 ", 12, 5 },
-        { "1 2", 12, 3 },
-        { "- 4", -4, 3 },
-        { "1 . 5 e 1", 15, 9 },
-        { "12abc", 12, 2 },
-        { "12 abc", 12, 2 },
-        { "2,5", 2, 1 },
-        { "12\r", 12, 2 },
-        { "1.5.5", 1.5, 3 },
-        { "5.", 5, 2 },
-        { ".5", 0.5, 2 },
-        { "-.5", -0.5, 3 },
-        { "+7", 7, 2 },
-        { "1E2", 100, 3 },
-        { "1e+2", 100, 4 },
-        { "1D-2", 0.01, 4 },
-        { "1e2x", 100, 3 },
-        { "1Ex", 1, 1 },
-        { "1E-", 1, 1 },
-        { "1E+ 2", 100, 5 },
-        { "00012", 12, 5 },
-        { "0.000", 0, 5 },
-        { "-0", 0, 2 },
-        { "&HFF", 255, 4 },
-        { "&hff", 255, 4 },
-        { "&H 1 0", 16, 6 },
-        { "&HFFg", 255, 4 },
-        { "&O777", 511, 5 },
-        { "&o78", 7, 3 },
-        { "&H", 0, 2 },
-        { "&Hx", 0, 2 },
-        { "&X1", 0, 0 },
-        { "&", 0, 0 },
-        { "", 0, 0 },
-        { "   ", 0, 0 },
-        { "abc", 0, 0 },
-        { "ZOLK 1", 0, 0 },
-        { "+-5", 0, 0 },
-        { "--5", 0, 0 },
-        { ".", 0, 0 },
-        { "-.e5", 0, 0 },
-        { "\xc2\xa0"
+        { "digits", "12", 12, 2 },
+        { "leading blanks", "  12", 12, 4 },
+        { "tabs and line feeds", "\t\n1\n2 ", 12, 5 },
+        { "a blank between digits", "1 2", 12, 3 },
+        { "a blank after the sign", "- 4", -4, 3 },
+        { "blanks everywhere", "1 . 5 e 1", 15, 9 },
+        { "letters after", "12abc", 12, 2 },
+        { "a word after", "12 abc", 12, 2 },
+        { "a decimal comma", "2,5", 2, 1 },
+        { "a carriage return after", "12\r", 12, 2 },
+        { "two full stops", "1.5.5", 1.5, 3 },
+        { "a trailing full stop", "5.", 5, 2 },
+        { "a leading full stop", ".5", 0.5, 2 },
+        { "minus, full stop", "-.5", -0.5, 3 },
+        { "a plus sign", "+7", 7, 2 },
+        { "an exponent", "1E2", 100, 3 },
+        { "a signed exponent", "1e+2", 100, 4 },
+        { "a D exponent", "1D-2", 0.01, 4 },
+        { "a letter after the exponent", "1e2x", 100, 3 },
+        { "an exponent without digits", "1Ex", 1, 1 },
+        { "an exponent's sign without digits", "1E-", 1, 1 },
+        { "a blank in the exponent", "1E+ 2", 100, 5 },
+        { "leading zeros", "00012", 12, 5 },
+        { "zero with decimals", "0.000", 0, 5 },
+        { "minus zero", "-0", 0, 2 },
+        { "hexadecimal", "&HFF", 255, 4 },
+        { "hexadecimal in lower case", "&hff", 255, 4 },
+        { "blanks in hexadecimal", "&H 1 0", 16, 6 },
+        { "a letter after hexadecimal", "&HFFg", 255, 4 },
+        { "octal", "&O777", 511, 5 },
+        { "an 8 after octal", "&o78", 7, 3 },
+        { "&H alone", "&H", 0, 2 },
+        { "&H and no digit", "&Hx", 0, 2 },
+        { "&X", "&X1", 0, 0 },
+        { "an ampersand alone", "&", 0, 0 },
+        { "empty", "", 0, 0 },
+        { "blanks only", "   ", 0, 0 },
+        { "a word", "abc", 0, 0 },
+        { "the field's own text", "ZOLK 1", 0, 0 },
+        { "two signs", "+-5", 0, 0 },
+        { "two minus signs", "--5", 0, 0 },
+        { "a full stop alone", ".", 0, 0 },
+        { "minus, full stop, exponent", "-.e5", 0, 0 },
+        { "a no-break space first",
+          "\xc2\xa0"
           "12",
           0, 0 },
-        { "1\u00a0000", 1, 1 },
-        { "1.7976931348623157E308", 1.7976931348623157e308, 22 },
-        { "4.9406564584124654E-324", 4.9406564584124654e-324, 23 },
-        { "1E309", kInf, 5 },
-        { "-1E309", -kInf, 6 },
-        { "1E-400", 0, 6 },
-        { "1E99999999999999999999999", kInf, 25 },
-        { "0E99999999999999999999999", 0, 25 },
+        { "a no-break space between digits", "1\u00a0000", 1, 1 },
+        { "the largest double", "1.7976931348623157E308", 1.7976931348623157e308, 22 },
+        { "the smallest double", "4.9406564584124654E-324", 4.9406564584124654e-324, 23 },
+        { "beyond the range", "1E309", kInf, 5 },
+        { "beyond the range, negative", "-1E309", -kInf, 6 },
+        { "below the range", "1E-400", 0, 6 },
+        { "a huge exponent", "1E99999999999999999999999", kInf, 25 },
+        { "zero with a huge exponent", "0E99999999999999999999999", 0, 25 },
     };
     for (const auto& row : rows) {
         const Reading reading = readLeadingNumber(row.text);
-        EXPECT_EQ(reading.value, row.value) << '"' << row.text << '"';
-        EXPECT_EQ(reading.end, row.end) << '"' << row.text << '"';
+        EXPECT_EQ(reading.value, row.value) << row.name;
+        EXPECT_EQ(reading.end, row.end) << row.name;
     }
 }
 
@@ -188,19 +211,19 @@ TEST(ReadLeadingNumber, roundsLongHexadecimalToNearestEven)
     const double twoTo56 = std::ldexp(1.0, 56); // its doubles lie 16 apart
     const std::string top(242, '0'); // 16^242 = 2^968
     const ReadingRow rows[] = {
-        { "&H20000000000003", 9007199254740996.0, 16 }, // halfway, up to even
-        { "&H20000000000005", 9007199254740996.0, 16 }, // halfway, down to even
-        { "&H100000000000008", twoTo56, 17 }, // halfway, down to even
-        { "&H100000000000009", twoTo56 + 16, 17 }, // past halfway by a low bit
-        { "&H100000000000017", twoTo56 + 16, 17 }, // short of halfway
-        { "&H100000000000018", twoTo56 + 32, 17 }, // halfway, up to even
-        { "&O1000000000000000001", std::ldexp(1.0, 54), 21 }, // 2^54 + 1
-        { "&O1000000000000000003", std::ldexp(1.0, 54) + 4, 21 }, // 2^54 + 3
+        { "2^53 + 3, halfway, up to even", "&H20000000000003", 9007199254740996.0, 16 },
+        { "2^53 + 5, halfway, down to even", "&H20000000000005", 9007199254740996.0, 16 },
+        { "2^56 + 8, halfway, down to even", "&H100000000000008", twoTo56, 17 },
+        { "2^56 + 9, past halfway by a low bit", "&H100000000000009", twoTo56 + 16, 17 },
+        { "2^56 + 23, short of halfway", "&H100000000000017", twoTo56 + 16, 17 },
+        { "2^56 + 24, halfway, up to even", "&H100000000000018", twoTo56 + 32, 17 },
+        { "2^54 + 1 in octal", "&O1000000000000000001", std::ldexp(1.0, 54), 21 },
+        { "2^54 + 3 in octal", "&O1000000000000000003", std::ldexp(1.0, 54) + 4, 21 },
     };
     for (const auto& row : rows) {
         const Reading reading = readLeadingNumber(row.text);
-        EXPECT_EQ(reading.value, row.value) << row.text;
-        EXPECT_EQ(reading.end, row.end) << row.text;
+        EXPECT_EQ(reading.value, row.value) << row.name;
+        EXPECT_EQ(reading.end, row.end) << row.name;
     }
     // Around the largest double, (2^53 - 1) × 2^971: halfway to 2^1024 rounds
     // to even, which is past the range.
@@ -237,6 +260,7 @@ TEST(ReadLeadingNumber, readsAMegabyteOfDigits)
 // --- strict conversion --------------------------------------------------
 
 struct ConversionRow {
+    const char* name;
     const char* text;
     double value;
 };
@@ -244,36 +268,95 @@ struct ConversionRow {
 TEST(ConvertStrict, acceptsOneNumberWithPadding)
 {
     const ConversionRow rows[] = {
-        { "12", 12 },   { " 12", 12 },   { "12 ", 12 },   { "\t12\t", 12 },
-        { "-4", -4 },   { "+4", 4 },     { "012", 12 },   { "12.0", 12 },
-        { ".5", 0.5 },  { "5.", 5 },     { "1E2", 100 },  { "1e-2", 0.01 },
-        { "1D2", 100 }, { "1d+2", 100 }, { "&HFF", 255 }, { "&hff", 255 },
-        { "&O17", 15 }, { "&o17", 15 },  { "1E-400", 0 }, { "1.7976931348623157E308", 1.7976931348623157e308 },
+        { "digits", "12", 12 },
+        { "a leading blank", " 12", 12 },
+        { "a trailing blank", "12 ", 12 },
+        { "tabs around", "\t12\t", 12 },
+        { "minus", "-4", -4 },
+        { "plus", "+4", 4 },
+        { "a leading zero", "012", 12 },
+        { "a zero decimal", "12.0", 12 },
+        { "a leading full stop", ".5", 0.5 },
+        { "a trailing full stop", "5.", 5 },
+        { "an exponent", "1E2", 100 },
+        { "a negative exponent", "1e-2", 0.01 },
+        { "a D exponent", "1D2", 100 },
+        { "a signed d exponent", "1d+2", 100 },
+        { "hexadecimal", "&HFF", 255 },
+        { "hexadecimal in lower case", "&hff", 255 },
+        { "octal", "&O17", 15 },
+        { "octal in lower case", "&o17", 15 },
+        { "below the range", "1E-400", 0 },
+        { "the largest double", "1.7976931348623157E308", 1.7976931348623157e308 },
     };
     for (const auto& row : rows) {
         const Conversion conversion = convertStrict(row.text);
-        EXPECT_TRUE(conversion) << '"' << row.text << '"';
-        EXPECT_EQ(conversion.value, row.value) << '"' << row.text << '"';
+        EXPECT_TRUE(conversion) << row.name;
+        EXPECT_EQ(conversion.value, row.value) << row.name;
     }
 }
 
+struct RefusedRow {
+    const char* name;
+    const char* text;
+};
+
 TEST(ConvertStrict, rejectsWhatIsNotOneNumber)
 {
-    const char* const rows[] = {
-        "",      " ",          "\t",   "abc", "12abc",  "abc12", "1 2",  "- 4",  "2,5",  "1.2.3",
-        "12\n",  "\n12",       "12\r", "1E",  "1E+",    "1E2.5", ".",    "-",    "+",    "+-1",
-        "&H",    "&O",         "&HG",  "&O8", "&X1",    "& H1",  "&H 1", "-&H1", "0x10", "1,000",
-        "1 000", "1\u00a0000", "€5",   "5€",  "ZOLK 1", "inf",   "nan",
+    const RefusedRow rows[] = {
+        { "empty", "" },
+        { "a blank", " " },
+        { "a tab", "\t" },
+        { "a word", "abc" },
+        { "letters after", "12abc" },
+        { "letters before", "abc12" },
+        { "a blank between digits", "1 2" },
+        { "a blank after the sign", "- 4" },
+        { "a decimal comma", "2,5" },
+        { "two full stops", "1.2.3" },
+        { "a line feed after", "12\n" },
+        { "a line feed before", "\n12" },
+        { "a carriage return after", "12\r" },
+        { "an exponent without digits", "1E" },
+        { "an exponent's sign without digits", "1E+" },
+        { "a decimal exponent", "1E2.5" },
+        { "a full stop alone", "." },
+        { "a minus alone", "-" },
+        { "a plus alone", "+" },
+        { "two signs", "+-1" },
+        { "&H alone", "&H" },
+        { "&O alone", "&O" },
+        { "a G in hexadecimal", "&HG" },
+        { "an 8 in octal", "&O8" },
+        { "&X", "&X1" },
+        { "a blank after the ampersand", "& H1" },
+        { "a blank in hexadecimal", "&H 1" },
+        { "minus hexadecimal", "-&H1" },
+        { "C's hexadecimal", "0x10" },
+        { "a thousands comma", "1,000" },
+        { "a thousands blank", "1 000" },
+        { "a thousands no-break space", "1\u00a0000" },
+        { "a currency before", "€5" },
+        { "a currency after", "5€" },
+        { "the field's own text", "ZOLK 1" },
+        { "inf", "inf" },
+        { "nan", "nan" },
     };
-    for (const char* text : rows)
-        EXPECT_EQ(convertStrict(text).error, ConversionError::TypeMismatch) << '"' << text << '"';
+    for (const RefusedRow& row : rows)
+        EXPECT_EQ(convertStrict(row.text).error, ConversionError::TypeMismatch) << row.name;
 }
 
 TEST(ConvertStrict, reportsOverflowBeyondTheDoubleRange)
 {
-    const std::string rows[] = { "1E309", "-1E309", "1.8E308", std::string(400, '9'), "&H1" + std::string(256, '0') };
-    for (const auto& text : rows)
-        EXPECT_EQ(convertStrict(text).error, ConversionError::Overflow) << text;
+    const std::string nines(400, '9');
+    const std::string hexadecimal = "&H1" + std::string(256, '0');
+    const RefusedRow rows[] = {
+        { "past the largest double", "1E309" },           { "past the largest double, negative", "-1E309" },
+        { "just past the largest double", "1.8E308" },    { "400 nines", nines.c_str() },
+        { "2^1024 in hexadecimal", hexadecimal.c_str() },
+    };
+    for (const RefusedRow& row : rows)
+        EXPECT_EQ(convertStrict(row.text).error, ConversionError::Overflow) << row.name;
 }
 
 TEST(ConvertStrict, agreesWithTheReadingWheneverItSucceeds)
@@ -297,6 +380,7 @@ TEST(ConvertStrict, agreesWithTheReadingWheneverItSucceeds)
 // --- text form ------------------------------------------------------------
 
 struct FormatRow {
+    const char* name;
     double value;
     const char* text;
 };
@@ -304,32 +388,32 @@ struct FormatRow {
 TEST(FormatNumber, rendersAtTheSwitchPoints)
 {
     const FormatRow rows[] = {
-        { 0, "0" },
-        { -0.0, "0" },
-        { 6, "6" },
-        { -4, "-4" },
-        { 999999999999999, "999999999999999" },
-        { -999999999999999, "-999999999999999" },
-        { 1e15, "1E+15" },
-        { -1e15, "-1E+15" },
-        { 1000000000000001, "1E+15" },
-        { 1234567890123456, "1.23456789012346E+15" },
-        { 1e100, "1E+100" },
-        { 999999999999999.5, "1E+15" },
-        { 0.1, "0.1" },
-        { 0.0001, "0.0001" },
-        { 0.00012345, "0.00012345" },
-        { 0.00001, "1E-05" },
-        { -0.00001, "-1E-05" },
-        { 1.5e-10, "1.5E-10" },
-        { 0.30000000000000004, "0.3" },
-        { 0.123456789012345678, "0.123456789012346" },
-        { 123.456, "123.456" },
-        { 4.9406564584124654e-324, "4.94065645841247E-324" },
-        { 1.7976931348623157e308, "1.79769313486232E+308" },
+        { "zero", 0, "0" },
+        { "minus zero", -0.0, "0" },
+        { "6", 6, "6" },
+        { "-4", -4, "-4" },
+        { "999999999999999", 999999999999999, "999999999999999" },
+        { "-999999999999999", -999999999999999, "-999999999999999" },
+        { "1e15", 1e15, "1E+15" },
+        { "-1e15", -1e15, "-1E+15" },
+        { "1000000000000001", 1000000000000001, "1E+15" },
+        { "1234567890123456", 1234567890123456, "1.23456789012346E+15" },
+        { "1e100", 1e100, "1E+100" },
+        { "999999999999999.5", 999999999999999.5, "1E+15" },
+        { "0.1", 0.1, "0.1" },
+        { "0.0001", 0.0001, "0.0001" },
+        { "0.00012345", 0.00012345, "0.00012345" },
+        { "0.00001", 0.00001, "1E-05" },
+        { "-0.00001", -0.00001, "-1E-05" },
+        { "1.5e-10", 1.5e-10, "1.5E-10" },
+        { "0.30000000000000004", 0.30000000000000004, "0.3" },
+        { "0.123456789012345678", 0.123456789012345678, "0.123456789012346" },
+        { "123.456", 123.456, "123.456" },
+        { "4.9406564584124654e-324", 4.9406564584124654e-324, "4.94065645841247E-324" },
+        { "1.7976931348623157e308", 1.7976931348623157e308, "1.79769313486232E+308" },
     };
     for (const auto& row : rows)
-        EXPECT_EQ(formatNumber(row.value).view(), row.text) << row.text;
+        EXPECT_EQ(formatNumber(row.value).view(), row.text) << row.name;
 }
 
 TEST(FormatNumber, readsBackAsTheNumberRoundedTo15Digits)
@@ -389,9 +473,13 @@ std::uint64_t bitsOf(double x)
 TEST(HeaderExamples, roundTo15Digits)
 {
     const auto examples = headerExamples("numbers.h", "roundTo15Digits");
-    ASSERT_GT(examples.size(), 5U);
-    for (const auto& [input, expected] : examples)
-        EXPECT_EQ(bitsOf(roundTo15Digits(parseDouble(input))), bitsOf(parseDouble(expected))) << input;
+    ASSERT_EQ(examples.size(), 10U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(bitsOf(roundTo15Digits(parseDouble(example.arguments[0]))), bitsOf(parseDouble(example.results[0])));
+    }
 }
 
 TEST(RoundTo15Digits, readsLikeTheTextFormAroundEveryPowerOfTen)

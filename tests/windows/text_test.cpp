@@ -3,41 +3,54 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <charconv>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 using namespace zolk::win32;
 using zolk::testsupport::headerExamples;
 
 namespace {
 
-// "0052 00E9" -> L"R\u00e9": the header writes UTF-16 as its code units in
-// hex, "" (unquoted to nothing) for none.
-std::wstring codeUnits(const std::string& hex)
+// {"0052", "00E9"} -> L"R\u00e9": the header writes UTF-16 as its code
+// units in hex, one item each, and as "" when there are none.
+std::wstring codeUnits(const std::vector<std::string>& items)
 {
+    if (items == std::vector<std::string> { "" })
+        return {};
     std::wstring units;
-    std::istringstream in(hex);
-    for (unsigned unit = 0; in >> std::hex >> unit;)
+    for (const std::string& item : items) {
+        unsigned unit = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), unit, 16);
+        EXPECT_TRUE(item.size() == 4 && error == std::errc() && end == item.data() + item.size())
+            << "not a code unit in hex: " << item;
         units += static_cast<wchar_t>(unit);
-    EXPECT_TRUE(in.eof()) << "not code units in hex: " << hex;
+    }
     return units;
 }
 
 TEST(Text, headerExamplesOfToUtf16)
 {
     const auto examples = headerExamples("text.h", "toUtf16");
-    ASSERT_FALSE(examples.empty());
-    for (const auto& example : examples)
-        EXPECT_EQ(toUtf16(example.input), codeUnits(example.expected)) << example.input;
+    ASSERT_EQ(examples.size(), 4U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        EXPECT_EQ(toUtf16(example.arguments[0]), codeUnits(example.results));
+    }
 }
 
 TEST(Text, headerExamplesOfToUtf8)
 {
     const auto examples = headerExamples("text.h", "toUtf8");
-    ASSERT_FALSE(examples.empty());
-    for (const auto& example : examples)
-        EXPECT_EQ(toUtf8(codeUnits(example.input)), example.expected) << example.input;
+    ASSERT_EQ(examples.size(), 5U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(toUtf8(codeUnits(example.arguments)), example.results[0]);
+    }
 }
 
 struct Utf16Row {

@@ -88,9 +88,12 @@ TEST(AccessLetter, headerExamples)
 {
     const auto examples = zolk::testsupport::headerExamples("keys.h", "accessLetterOf");
     ASSERT_EQ(examples.size(), 5U);
-    for (const auto& [caption, letter] : examples) {
-        const char found = accessLetterOf(caption);
-        EXPECT_EQ(found == '\0' ? std::string() : std::string(1, found), letter) << caption;
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        const char found = accessLetterOf(example.arguments[0]);
+        EXPECT_EQ(found == '\0' ? std::string() : std::string(1, found), example.results[0]);
     }
 }
 

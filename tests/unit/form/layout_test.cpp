@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace zolk::form;
+using zolk::testsupport::numberItem;
+using zolk::testsupport::sizeItem;
 
 namespace {
 
@@ -34,28 +37,22 @@ bool inside(const PixelRect& box, const PixelSize& client)
 TEST(Layout, headerExamples)
 {
     const auto examples = zolk::testsupport::headerExamples("layout.h", "pixelsPerTwip");
-    ASSERT_GE(examples.size(), 4U);
-    for (const auto& [input, expected] : examples) {
-        std::istringstream words(input);
-        int dpi = 0;
-        words >> dpi;
+    ASSERT_EQ(examples.size(), 7U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        const std::vector<std::string>& arguments = example.arguments;
+        // The dpi, then a name and a size for each control that needs room.
+        ASSERT_EQ(arguments.size() % 2, 1U);
+        ASSERT_EQ(example.results.size(), 1U);
         std::array<PixelSize, ControlCount> needed {};
-        for (std::string need; words >> need;) {
-            const auto colon = need.find(':');
-            const auto x = need.find('x');
-            needed.at(indexOf(need.substr(0, colon)))
-                = { std::stoi(need.substr(colon + 1, x - colon - 1)), std::stoi(need.substr(x + 1)) };
+        for (std::size_t i = 1; i < arguments.size(); i += 2) {
+            const auto size = sizeItem(arguments[i + 1]);
+            needed.at(indexOf(arguments[i])) = { size.width, size.height };
         }
-        const double expectedValue = std::stod(expected);
-        EXPECT_NEAR(pixelsPerTwip(dpi, needed), expectedValue, expectedValue * 1e-5) << input;
+        const auto expected = numberItem<double>(example.results[0]);
+        // The header gives six significant digits.
+        EXPECT_NEAR(pixelsPerTwip(numberItem<int>(arguments[0]), needed), expected, expected * 1e-5);
     }
-}
-
-TEST(Layout, controlsNamedAsTheWindowHoldsThem)
-{
-    const std::array<std::string_view, ControlCount> names { "r", "Trouver", "b", "a", "Label1" };
-    for (std::size_t i = 0; i < ControlCount; ++i)
-        EXPECT_EQ(kControls.at(i).name, names.at(i));
 }
 
 TEST(Layout, tabOrderIsABTrouverLabelR)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 using namespace zolk;
 using namespace zolk::form;
@@ -23,6 +24,17 @@ std::string quoted(const std::string& shown)
 std::string isolated(const std::string& shown)
 {
     return "« " + std::string(kOpen) + shown + std::string(kClose) + " »";
+}
+
+// What assistive technology is handed for a shown text: the same without
+// its isolates, which are no text to read out.
+std::string spoken(std::string shown)
+{
+    for (const std::string_view mark : { kOpen, kClose }) {
+        for (std::size_t at = shown.find(mark); at != std::string::npos; at = shown.find(mark, at))
+            shown.erase(at, mark.size());
+    }
+    return shown;
 }
 
 PressOutcome press(const std::string& a, const std::string& b)
@@ -138,9 +150,9 @@ TEST(PressOutcome, failuresExplainAndPointAtTheField)
         EXPECT_EQ(message.headline.shown, row.headline);
         EXPECT_EQ(message.headline.spoken, row.headline);
         EXPECT_EQ(message.detail.shown, row.detail);
-        EXPECT_EQ(message.detail.spoken, withoutIsolates(row.detail));
+        EXPECT_EQ(message.detail.spoken, spoken(row.detail));
         EXPECT_EQ(message.whole.shown, std::string(row.headline) + "\n\n" + row.detail);
-        EXPECT_EQ(message.whole.spoken, std::string(row.headline) + "\n\n" + withoutIsolates(row.detail));
+        EXPECT_EQ(message.whole.spoken, std::string(row.headline) + "\n\n" + spoken(row.detail));
         EXPECT_EQ(message.field, row.field);
     }
 }

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <sstream>
 
 using namespace zolk::form;
+using zolk::testsupport::numberItem;
+using zolk::testsupport::sizeItem;
 
 namespace {
 
@@ -59,33 +60,33 @@ TEST(ProgressWindowPlace, neverOverTheTitleBarWhileItFits)
 TEST(Form1Place, headerExamples)
 {
     const auto examples = zolk::testsupport::headerExamples("placement.h", "form1Place");
-    ASSERT_GE(examples.size(), 4U);
-    for (const auto& [input, expected] : examples) {
-        std::istringstream words(input);
-        PixelRect area;
-        PixelSize window;
-        char by = 0;
-        words >> area.left >> area.top >> area.width >> area.height >> window.width >> by >> window.height;
-        ASSERT_EQ(by, 'x') << input;
-        const PixelRect place = form1Place(area, window);
-        std::ostringstream corner;
-        corner << place.left << ' ' << place.top;
-        EXPECT_EQ(corner.str(), expected) << input;
-        EXPECT_EQ(place.width, window.width) << input;
-        EXPECT_EQ(place.height, window.height) << input;
+    ASSERT_EQ(examples.size(), 6U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        const auto& arguments = example.arguments;
+        ASSERT_EQ(arguments.size(), 5U);
+        ASSERT_EQ(example.results.size(), 2U);
+        const PixelRect area { numberItem<int>(arguments[0]), numberItem<int>(arguments[1]),
+                               numberItem<int>(arguments[2]), numberItem<int>(arguments[3]) };
+        const auto size = sizeItem(arguments[4]);
+        const PixelRect place = form1Place(area, { size.width, size.height });
+        EXPECT_EQ(place.left, numberItem<int>(example.results[0]));
+        EXPECT_EQ(place.top, numberItem<int>(example.results[1]));
+        EXPECT_EQ(place.width, size.width);
+        EXPECT_EQ(place.height, size.height);
     }
 }
 
 TEST(ProgressContentWidth, headerExamples)
 {
     const auto examples = zolk::testsupport::headerExamples("placement.h", "progressContentWidth");
-    ASSERT_GE(examples.size(), 3U);
-    for (const auto& [input, expected] : examples) {
-        std::istringstream widths(input);
-        int title = 0;
-        int line = 0;
-        widths >> title >> line;
-        EXPECT_EQ(progressContentWidth(title, line), std::stoi(expected)) << input;
+    ASSERT_EQ(examples.size(), 3U);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 2U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(progressContentWidth(numberItem<int>(example.arguments[0]), numberItem<int>(example.arguments[1])),
+                  numberItem<int>(example.results[0]));
     }
 }
 
@@ -93,8 +94,12 @@ TEST(MessageMaxWidth, headerExamples)
 {
     const auto examples = zolk::testsupport::headerExamples("placement.h", "messageMaxWidth");
     ASSERT_EQ(examples.size(), 3U);
-    for (const auto& [input, expected] : examples)
-        EXPECT_EQ(messageMaxWidth(std::stoi(input)), std::stoi(expected)) << input;
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(messageMaxWidth(numberItem<int>(example.arguments[0])), numberItem<int>(example.results[0]));
+    }
 }
 
 using Box = std::array<int, 4>; // left, top, width, height

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
-#include <numeric>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 using namespace zolk;
 using zolk::testsupport::headerExamples;
@@ -31,27 +32,13 @@ const char* keyName(form::Key key)
     return "?";
 }
 
-unsigned modifierOf(char letter)
-{
-    switch (letter) {
-    case 'a':
-        return web::ModifierAlt;
-    case 'c':
-        return web::ModifierControl;
-    case 'm':
-        return web::ModifierMeta;
-    case 's':
-        return web::ModifierShift;
-    default:
-        return 0;
-    }
-}
-
-unsigned modifiersOf(const std::string& letters)
-{
-    return std::accumulate(letters.begin(), letters.end(), 0U,
-                           [](unsigned sum, char letter) { return sum | modifierOf(letter); });
-}
+// The modifiers as the examples name them.
+const std::pair<std::string_view, web::Modifier> kModifierNames[] = {
+    { "Alt", web::ModifierAlt },
+    { "Control", web::ModifierControl },
+    { "Meta", web::ModifierMeta },
+    { "Shift", web::ModifierShift },
+};
 
 // A key as the page numbers it: its character's code point, or -1 - its
 // place among the named keys.
@@ -75,12 +62,18 @@ TEST(Input, keyOfHeaderExamples)
 {
     const auto examples = headerExamples("input.h", "keyOf");
     ASSERT_EQ(examples.size(), 10U);
-    for (const auto& [input, expected] : examples) {
-        std::istringstream words(input);
-        std::string letters;
-        std::string key;
-        words >> letters >> key;
-        EXPECT_STREQ(keyName(web::keyOf(pageKey(key), modifiersOf(letters))), expected.c_str()) << input;
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.results.size(), 1U);
+        // The modifiers, then the key.
+        unsigned modifiers = 0;
+        for (std::size_t i = 0; i + 1 < example.arguments.size(); ++i) {
+            const auto named = std::find_if(std::begin(kModifierNames), std::end(kModifierNames),
+                                            [&](const auto& name) { return name.first == example.arguments[i]; });
+            ASSERT_NE(named, std::end(kModifierNames)) << "no modifier " << example.arguments[i];
+            modifiers |= named->second;
+        }
+        EXPECT_STREQ(keyName(web::keyOf(pageKey(example.arguments.back()), modifiers)), example.results[0].c_str());
     }
 }
 

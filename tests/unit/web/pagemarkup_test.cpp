@@ -11,21 +11,26 @@ using zolk::testsupport::headerExamples;
 
 namespace {
 
-template<typename Function> void checkExamples(const char* name, Function function)
+template<typename Function> void checkExamples(const char* name, std::size_t count, Function function)
 {
+    SCOPED_TRACE(name);
     const auto examples = headerExamples("pagemarkup.h", name);
-    ASSERT_GE(examples.size(), 3U) << name;
-    for (const auto& [input, expected] : examples)
-        EXPECT_EQ(function(input), expected) << name << ": " << input;
+    ASSERT_EQ(examples.size(), count);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.line);
+        ASSERT_EQ(example.arguments.size(), 1U);
+        ASSERT_EQ(example.results.size(), 1U);
+        EXPECT_EQ(function(example.arguments[0]), example.results[0]);
+    }
 }
 
 } // namespace
 
 TEST(PageMarkup, headerExamples)
 {
-    checkExamples("htmlEscaped", web::htmlEscaped);
-    checkExamples("jsonEscaped", web::jsonEscaped);
-    checkExamples("captionMarkup", web::captionMarkup);
+    checkExamples("htmlEscaped", 3, web::htmlEscaped);
+    checkExamples("jsonEscaped", 3, web::jsonEscaped);
+    checkExamples("captionMarkup", 3, web::captionMarkup);
 }
 
 TEST(PageMarkup, controlsComeInTabOrderWithTheirTextsAndNames)
