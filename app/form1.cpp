@@ -235,8 +235,7 @@ void Form1::pressTrouver()
 void Form1::postRunDone()
 {
     // Posted to this window: if the window goes first, the notice goes with it.
-    QMetaObject::invokeMethod(
-        this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { m_press.runDone(); }, Qt::QueuedConnection);
 }
 
 void Form1::scheduleTick(std::chrono::milliseconds delay)

@@ -25,6 +25,18 @@ if(NOT sourceDate MATCHES "^[0-9]+$")
 endif()
 set(ZOLK_SOURCE_DATE_EPOCH ${sourceDate})
 
+# zolk_add_gzipped(TARGET INPUT OUTPUT): OUTPUT made by TARGET, part of every
+# build, as INPUT compressed the way Debian wants a packaged text: at the
+# best level, and without the file's name or time, so that two builds make
+# the same bytes.
+function(zolk_add_gzipped target input output)
+    add_custom_command(OUTPUT ${output}
+        COMMAND gzip -9nc ${input} > ${output}
+        DEPENDS ${input}
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
 # The folders of the build are mapped out of file names in debug data,
 # __FILE__ and assertions: the source tree becomes ".", the build folder
 # "build". The build folder is often inside the source tree: GCC tries the
@@ -92,15 +104,3 @@ check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(ZOLK_HARDENING_FLAGS ${cppFlags} ${cxxFlags} ${ldFlags})
 message(STATUS "Hardening: ${ZOLK_HARDENING_FLAGS}")
-
-# zolk_add_gzipped(TARGET INPUT OUTPUT): OUTPUT made by TARGET, part of every
-# build, as INPUT compressed the way Debian wants a packaged text: at the
-# best level, and without the file's name or time, so that two builds make
-# the same bytes.
-function(zolk_add_gzipped target input output)
-    add_custom_command(OUTPUT ${output}
-        COMMAND gzip -9nc ${input} > ${output}
-        DEPENDS ${input}
-        VERBATIM)
-    add_custom_target(${target} ALL DEPENDS ${output})
-endfunction()

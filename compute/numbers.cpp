@@ -529,11 +529,10 @@ NumberText formatNumber(double value) noexcept
 {
     NumberText text;
     char* const first = text.chars.data();
-    char* const last = first + text.chars.size();
     char* end = nullptr;
     if (isPlainWhole(value)) {
         // Through an integer, which also turns -0 into "0".
-        end = std::to_chars(first, last, static_cast<std::int64_t>(value)).ptr;
+        end = std::to_chars(first, first + text.chars.size(), static_cast<std::int64_t>(value)).ptr;
     } else {
         // fmt is locale-free unless asked otherwise, and its G writes the
         // exponent and infinity in capitals, as printf's does.

@@ -21,6 +21,11 @@ fail() {
     exit 1
 }
 
+# One version of clang-tidy on every Debian release (12 and 13 both have it),
+# so that both read the code alike.
+llvm=19
+clang_tidy=clang-tidy-$llvm
+
 # Our files, one a line: those git tracks in a clone; in an unpacked source
 # tarball, which has no .git, those it brought, less the page's npm packages
 # that a test run may have installed there.
@@ -150,7 +155,8 @@ tidy() {
     unit_pattern="^$PWD/($(printf '%s\n' "${tidy_units[@]}" | sed 's/[.+]/\\&/g' | paste -sd '|'))\$"
     # .clang-tidy turns every finding into an error, so run-clang-tidy's status
     # counts both the findings and its own failures.
-    if ! run-clang-tidy -quiet -p "$dir/analyze" -j "$(scripts/jobs.sh)" "${@/#/-extra-arg=}" "$unit_pattern" >"$log" 2>&1; then
+    if ! "run-$clang_tidy" -clang-tidy-binary "$(command -v "$clang_tidy")" -quiet -p "$dir/analyze" \
+        -j "$(scripts/jobs.sh)" "${@/#/-extra-arg=}" "$unit_pattern" >"$log" 2>&1; then
         findings || tail -n 30 "$log"
         fail "clang-tidy failed: the whole output is in $log"
     fi
@@ -184,7 +190,7 @@ mapfile -t headers < <("$compiler" -xc++ -E -v - </dev/null 2>&1 |
     sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/s/^ //p' |
     grep -Ev '/lib/gcc/[^/]+/[^/]+/include(-fixed)?$')
 [[ ${#headers[@]} -gt 0 ]] || fail "$compiler names no header folders"
-cross_arguments=("--target=$target" -nostdinc "${headers[@]/#/-isystem}" "-isystem$(clang++ -print-resource-dir)/include")
+cross_arguments=("--target=$target" -nostdinc "${headers[@]/#/-isystem}" "-isystem/usr/lib/llvm-$llvm/lib/clang/$llvm/include")
 
 includes=()
 for folder in "${folders[@]}" tests/support tests/unit tests/fuzz; do
@@ -200,6 +206,11 @@ run_cppcheck() {
         -itests/web/node_modules \
         --error-exitcode=1 --quiet -j "$(scripts/jobs.sh)" "${includes[@]}" "${folders[@]}"
 }
+
+for tool in "run-$clang_tidy" "$clang_tidy" cppcheck; do
+    command -v "$tool" >/dev/null || fail "no $tool: scripts/install-deps.sh test installs it"
+done
+[[ -d /usr/lib/llvm-$llvm/lib/clang/$llvm/include ]] || fail "no compiler headers of clang $llvm"
 
 # The three side by side: while one reads its last, longest files, each on a
 # core of its own, the others keep the remaining cores busy.

@@ -36,7 +36,7 @@ release_packages=(
 # The cross build and Wine, the analysers, the fuzzers, the release, the
 # chroots, and pgrep, with which an interrupted run waits for the phases beside.
 test_packages=(
-    icoutils clang libclang-rt-dev clang-tidy clang-format cppcheck shellcheck
+    icoutils clang libclang-rt-dev clang-tidy-19 clang-format-19 cppcheck shellcheck
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev python3-pefile wine64 wine nsis googletest
     debootstrap procps
     diffoscope-minimal unzip 7zip devscripts osslsigncode openssl gnupg git

@@ -10,7 +10,7 @@ anyone (RFC 2606, RFC 6761): example.com, example.net, example.org and the
 
 Everything in an artefact is read: a .deb's control fields and files, a
 zip's members, the files and script packed in an NSIS installer (through
-7zz), gzip'd files unpacked, and every ASCII and UTF-16 text in binaries
+7-Zip), gzip'd files unpacked, and every ASCII and UTF-16 text in binaries
 (a program's version record, a signature's "more information" address).
 What is not the product's own is left aside, each for its reason below; the
 third-party notices keep their authors' real addresses. An artefact that is
@@ -20,6 +20,7 @@ import io
 import lzma
 import os
 import re
+import shutil
 import subprocess
 import sys
 import struct
@@ -163,12 +164,12 @@ class Reader:
         self.file(f"{name}!script", block[4:])
 
     def nsis_files(self, name, data):
-        """The files the installer installs, which 7zz unpacks."""
+        """The files the installer installs, which 7-Zip unpacks."""
         with tempfile.TemporaryDirectory() as work:
             path = os.path.join(work, "installer.exe")
             with open(path, "wb") as installer:
                 installer.write(data)
-            run(["7zz", "x", "-y", "-tNsis", f"-o{work}/unpacked", path])
+            run([seven_zip(), "x", "-y", "-tNsis", f"-o{work}/unpacked", path])
             unpacked = 0
             for folder, _, names in os.walk(f"{work}/unpacked"):
                 for base in names:
@@ -177,7 +178,16 @@ class Reader:
                         self.file(f"{name}!{os.path.relpath(member, work + '/unpacked')}", packed.read())
                     unpacked += 1
             if unpacked == 0:
-                self.findings.append(f"{name}: 7zz found nothing in the installer")
+                self.findings.append(f"{name}: 7-Zip found nothing in the installer")
+
+
+def seven_zip():
+    """7-Zip, by the name each Debian release gives it: 7zz on Debian 12, 7z on 13."""
+    for name in ("7zz", "7z"):
+        found = shutil.which(name)
+        if found:
+            return found
+    sys.exit("check_addresses: no 7-Zip (7zz or 7z): scripts/install-deps.sh test installs it")
 
 
 def run(command):

@@ -58,8 +58,8 @@ struct EncodeRow {
 TEST(AppendUtf8, writesEachLength)
 {
     const EncodeRow rows[] = {
-        { "one byte", U'a', "a" },   { "last of one byte", U'\u007F', "\x7F" },
-        { "two bytes", U'é', "é" },  { "three bytes", U'€', "€" },
+        { "one byte", U'a', "a" },     { "last of one byte", U'\u007F', "\x7F" },
+        { "two bytes", U'é', "é" },    { "three bytes", U'€', "€" },
         { "four bytes", U'😀', "😀" }, { "the last scalar value", U'\U0010FFFF', "\xF4\x8F\xBF\xBF" },
     };
     for (const auto& row : rows) {
