@@ -20,7 +20,10 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/ZolkCPackProject.cmake)
 if(WIN32)
     # A 64-bit NSIS installer (its script sets makensis's target) and a portable zip.
     set(CPACK_GENERATOR NSIS ZIP)
-    set(CPACK_PACKAGE_FILE_NAME ${ZOLK_EXECUTABLE_NAME}-${PROJECT_VERSION}-win64)
+    # Named apart too, for the tests: include(CPack) leaves its own value
+    # of CPACK_PACKAGE_FILE_NAME behind, the source package's.
+    set(ZOLK_WINDOWS_PACKAGE_NAME ${ZOLK_EXECUTABLE_NAME}-${PROJECT_VERSION}-win64)
+    set(CPACK_PACKAGE_FILE_NAME ${ZOLK_WINDOWS_PACKAGE_NAME})
     # Our own installer script, cmake/nsis/NSIS.template.in, which cpack
     # fills in with these facts and the staged files: French or English, for
     # all users or for oneself, one top-level Start-menu shortcut.
