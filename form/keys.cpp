@@ -3,29 +3,24 @@
 namespace zolk::form {
 namespace {
 
-InputAction whileBusy(const UserInput& input) noexcept
+// What a key going down does while a press holds the window's input back:
+// running, Esc cancels; with its message open, Enter and Esc close it.
+InputAction heldBackKey(Key key, PressState state) noexcept
 {
-    switch (input.kind) {
-    case InputKind::KeyDown:
-        if (input.key == Key::Escape)
-            return InputAction::Cancel;
-        return input.key == Key::CloseWindow ? InputAction::Pass : InputAction::Swallow;
-    case InputKind::KeyUp:
-    case InputKind::Pointer:
-        return InputAction::Swallow;
-    case InputKind::Other:
-        break;
-    }
-    return InputAction::Pass;
+    if (key == Key::Escape)
+        return state == PressState::Running ? InputAction::Cancel : InputAction::CloseMessage;
+    if (key == Key::Enter && state == PressState::MessageOpen)
+        return InputAction::CloseMessage;
+    return key == Key::CloseWindow ? InputAction::Pass : InputAction::Swallow;
 }
 
-InputAction whileMessageOpen(const UserInput& input) noexcept
+// While a press runs or its message is open, the window's own input goes
+// nowhere but the keys above; what is no input to the window goes its way.
+InputAction whileHeldBack(const UserInput& input, PressState state) noexcept
 {
     switch (input.kind) {
     case InputKind::KeyDown:
-        if (input.key == Key::Enter || input.key == Key::Escape)
-            return InputAction::CloseMessage;
-        return input.key == Key::CloseWindow ? InputAction::Pass : InputAction::Swallow;
+        return heldBackKey(input.key, state);
     case InputKind::KeyUp:
     case InputKind::Pointer:
         return InputAction::Swallow;
@@ -39,10 +34,8 @@ InputAction whileMessageOpen(const UserInput& input) noexcept
 
 InputAction keyAction(const UserInput& input, PressState state) noexcept
 {
-    if (state == PressState::Running)
-        return whileBusy(input);
-    if (state == PressState::MessageOpen)
-        return whileMessageOpen(input);
+    if (state != PressState::Idle)
+        return whileHeldBack(input, state);
     if (input.kind != InputKind::KeyDown)
         return InputAction::Pass;
     switch (input.key) {

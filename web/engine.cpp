@@ -250,6 +250,18 @@ Page& page()
     return thePage;
 }
 
+// The element named `name` (a control, or Form1 itself) at `box`.
+void placeControl(std::string_view name, const form::PixelRect& box)
+{
+    ViewCall("placeControl")
+        .text("name", name)
+        .number("left", box.left)
+        .number("top", box.top)
+        .number("width", box.width)
+        .number("height", box.height)
+        .send();
+}
+
 // Places the controls on the grid, scaled so that each shows its content
 // whole, as the page measures it.
 void placeControls()
@@ -263,24 +275,11 @@ void placeControls()
     const double scale = form::pixelsPerTwip(form::kDesignDpi, needed);
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const form::ControlSpec& control = form::kControls.at(i);
-        const form::PixelRect box
-            = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
-        ViewCall("placeControl")
-            .text("name", control.name)
-            .number("left", box.left)
-            .number("top", box.top)
-            .number("width", box.width)
-            .number("height", box.height)
-            .send();
+        placeControl(control.name,
+                     form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i)));
     }
     const form::PixelSize client = form::clientPixels(scale);
-    ViewCall("placeControl")
-        .text("name", form::kWindowName)
-        .number("left", 0)
-        .number("top", 0)
-        .number("width", client.width)
-        .number("height", client.height)
-        .send();
+    placeControl(form::kWindowName, { 0, 0, client.width, client.height });
 }
 
 } // namespace

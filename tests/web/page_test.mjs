@@ -122,6 +122,19 @@ function observe() {
         for (const record of records)
             if (record.target.id === 'message' && record.target.open && record.oldValue === null) window.zolkSeen.messagesOpened += 1;
     }).observe(document, { attributes: true, attributeOldValue: true, subtree: true, attributeFilter: ['open'] });
+    // Resolves once `holds()` is true, looked at again as `attribute` of
+    // `target` changes: the moment the page's state is there, not later.
+    window.zolkUntil = (target, attribute, holds) =>
+        new Promise((resolve) => {
+            if (holds()) return resolve();
+            const observer = new MutationObserver(() => {
+                if (holds()) {
+                    observer.disconnect();
+                    resolve();
+                }
+            });
+            observer.observe(target, { attributes: true, attributeFilter: [attribute] });
+        });
     // The page's workers, each wrapped so that a test can hold back their
     // replies (zolkHold.holding) and let them go later (zolkHold.release()).
     let held = [];
@@ -738,17 +751,7 @@ await checks.run('a press right after a cancelled run is not cancelled', async (
                 const byId = (id) => document.getElementById(id);
                 const form1 = byId('Form1');
                 const progress = byId('progress');
-                const until = (target, attribute, holds) =>
-                    new Promise((resolve) => {
-                        if (holds()) return resolve();
-                        const observer = new MutationObserver(() => {
-                            if (holds()) {
-                                observer.disconnect();
-                                resolve();
-                            }
-                        });
-                        observer.observe(target, { attributes: true, attributeFilter: [attribute] });
-                    });
+                const until = window.zolkUntil;
                 byId('a').value = endless[0];
                 byId('b').value = endless[1];
                 byId('Trouver').click();
@@ -809,17 +812,7 @@ await checks.run('a long session: 300 presses and 100 cancelled long runs', asyn
             const form1 = byId('Form1');
             const progress = byId('progress');
             const message = byId('message');
-            const until = (target, attribute, holds) =>
-                new Promise((resolve) => {
-                    if (holds()) return resolve();
-                    const observer = new MutationObserver(() => {
-                        if (holds()) {
-                            observer.disconnect();
-                            resolve();
-                        }
-                    });
-                    observer.observe(target, { attributes: true, attributeFilter: [attribute] });
-                });
+            const until = window.zolkUntil;
             const idle = () => until(form1, 'aria-busy', () => form1.getAttribute('aria-busy') === 'false');
             const busy = () => form1.getAttribute('aria-busy') === 'true';
             const wrong = [];
