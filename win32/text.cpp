@@ -19,10 +19,13 @@ std::wstring toUtf16(std::string_view utf8)
 {
     if (utf8.empty())
         return {};
+    // The text goes with its length, never as a NUL-ended string: the
+    // conversions below are given both.
+    const char* const bytes = utf8.data();
     const int length = clampedLength(utf8.size());
-    const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, bytes, length, nullptr, 0);
     std::wstring utf16(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, utf16.data(), needed);
+    MultiByteToWideChar(CP_UTF8, 0, bytes, length, utf16.data(), needed);
     return utf16;
 }
 
@@ -31,10 +34,11 @@ std::string toUtf8(std::wstring_view utf16)
     if (utf16.empty())
         return {};
     // Lone surrogates become U+FFFD: the engine reads them as a non-digit either way.
+    const wchar_t* const units = utf16.data();
     const int length = clampedLength(utf16.size());
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, nullptr, 0, nullptr, nullptr);
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, units, length, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, utf8.data(), needed, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, units, length, utf8.data(), needed, nullptr, nullptr);
     return utf8;
 }
 
