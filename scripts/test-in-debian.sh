@@ -32,7 +32,8 @@
 # a user's apt would: a desktop user's machine, e.g. its fonts, portals and
 # desktops ("fonts-noto-core xdg-desktop-portal-gnome xdg-desktop-portal-kde
 # mutter kwin-wayland"), against which the tests must hold too.
-# ZOLK_FUZZ_RUNS is passed on. The status is that of the tests.
+# ZOLK_FUZZ_RUNS is passed on, and so is NODE_EXTRA_CA_CERTS, its file
+# copied into the chroot, for npm there. The status is that of the tests.
 #
 # The chroots are removed on the way out, on failure and on Ctrl+C too, and
 # never while anything is mounted in them: a bind mount of /dev under rm -rf
@@ -100,7 +101,7 @@ if [[ $(id -u) -ne 0 ]]; then
     [[ -n $deb ]] && options+=(--deb "$deb")
     [[ -n $deb_ready ]] && options+=(--deb-from "$deb_ready")
     $keep && options+=(--keep)
-    exec sudo --preserve-env=ZOLK_DEBIAN_DIR,ZOLK_DEBIAN_MIRROR,ZOLK_DEBIAN_SECURITY,ZOLK_DEBIAN_EXTRA_PACKAGES,ZOLK_FUZZ_RUNS,CI \
+    exec sudo --preserve-env=ZOLK_DEBIAN_DIR,ZOLK_DEBIAN_MIRROR,ZOLK_DEBIAN_SECURITY,ZOLK_DEBIAN_EXTRA_PACKAGES,ZOLK_FUZZ_RUNS,CI,NODE_EXTRA_CA_CERTS \
         "$0" "${options[@]}" "$suite" "${phases[@]}"
 fi
 for tool in debootstrap chroot mount umount; do
@@ -212,12 +213,24 @@ mount_all() { # mount_all ROOT: what the tests need of the kernel, nothing of th
     # their sockets there, apart from the host's.
 }
 
+# The certificate authorities the host's node trusts beyond its own
+# (NODE_EXTRA_CA_CERTS: a network behind a TLS-inspecting proxy, say), copied
+# into a chroot, so that npm there reaches the registry as it does here.
+# Nothing when the host names none.
+chroot_ca=
+take_host_ca() { # take_host_ca ROOT
+    [[ -n ${NODE_EXTRA_CA_CERTS:-} && -r $NODE_EXTRA_CA_CERTS ]] || return 0
+    cp "$NODE_EXTRA_CA_CERTS" "$1/etc/zolk-host-extra-ca.pem"
+    chroot_ca=/etc/zolk-host-extra-ca.pem
+}
+
 in_root() { # in_root ROOT COMMAND...: as root in ROOT, with a plain environment
     local root=$1
     shift
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        ${CI:+CI="$CI"} ${ZOLK_FUZZ_RUNS:+ZOLK_FUZZ_RUNS="$ZOLK_FUZZ_RUNS"} "$@"
+        ${CI:+CI="$CI"} ${ZOLK_FUZZ_RUNS:+ZOLK_FUZZ_RUNS="$ZOLK_FUZZ_RUNS"} \
+        ${chroot_ca:+NODE_EXTRA_CA_CERTS="$chroot_ca"} "$@"
 }
 
 duration() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
@@ -321,6 +334,7 @@ if [[ ${#phases[@]} -gt 0 ]]; then
             tar -x -C "$source_dir"
     fi
     mount_all "$base"
+    take_host_ca "$base"
     install_extra_packages "$base"
     if [[ $source_kind == clone ]]; then
         in_root "$base" apt-get update -qq --error-on=any
