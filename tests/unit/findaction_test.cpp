@@ -17,6 +17,8 @@
 
 using namespace zolk;
 using namespace std::chrono_literals;
+using testsupport::checkEachExample;
+using testsupport::HeaderExample;
 using testsupport::numberItem;
 
 namespace {
@@ -417,16 +419,11 @@ TEST(Find, publishesTheFinalCount)
 
 TEST(CountPasses, headerExamples)
 {
-    const auto examples = testsupport::headerExamples("findaction.h", "countPasses");
-    ASSERT_EQ(examples.size(), 5U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 2U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("findaction.h", "countPasses", 5U, 2U, 1U, [](const HeaderExample& example) {
         EXPECT_EQ(countPasses(numberItem<std::uint64_t>(example.arguments[0]),
                               numberItem<std::uint64_t>(example.arguments[1])),
                   numberItem<std::uint64_t>(example.results[0]));
-    }
+    });
 }
 
 TEST(CountPasses, equalsThePassesOfTheLoop)
@@ -443,26 +440,23 @@ TEST(CountPasses, equalsThePassesOfTheLoop)
 
 TEST(SignificandRun, headerExamples)
 {
-    const auto examples = testsupport::headerExamples("longrun.h", "SignificandRun");
-    ASSERT_EQ(examples.size(), 9U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 2U);
+    // Two results, the passes and the minuend they leave, or "none".
+    checkEachExample("longrun.h", "SignificandRun", 9U, 2U, testsupport::kAnyNumber, [](const HeaderExample& example) {
         auto run
             = SignificandRun::of(numberItem<double>(example.arguments[0]), numberItem<double>(example.arguments[1]));
         if (example.results == std::vector<std::string> { "none" }) {
             EXPECT_FALSE(run);
-            continue;
+            return;
         }
         ASSERT_EQ(example.results.size(), 2U);
         // Not ASSERT_TRUE: the optional's checker sees through an if, not through the macro.
         if (!run) {
             ADD_FAILURE() << "no run";
-            continue;
+            return;
         }
         EXPECT_EQ(run->subtract(10000), numberItem<std::uint64_t>(example.results[0]));
         EXPECT_EQ(run->minuend(), numberItem<double>(example.results[1]));
-    }
+    });
 }
 
 // The run on x and y, up to `limit` passes, must leave the very double that

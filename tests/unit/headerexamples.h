@@ -21,7 +21,11 @@
 // std::runtime_error, naming the header and the line.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,45 @@ std::vector<HeaderExample> headerExamples(const std::string& header, const std::
 
 // The same in the header file at `path`.
 std::vector<HeaderExample> headerExamplesAt(const std::string& path, const std::string& function);
+
+// How many items an example holds on one side of "->": a number, or
+// kAnyNumber where the test reads a list of its own length (a key's
+// modifiers, a text's code units) and checks the items itself.
+using ItemCount = std::optional<std::size_t>;
+inline constexpr ItemCount kAnyNumber = std::nullopt;
+
+// Asserts that there are `count` examples, each holding `arguments` items
+// left of "->" and `results` right of it, and calls check(example) on each
+// under a trace of its line, so that every test of a list counts it and its
+// shape before it reads an item. A wrong count or shape ends the checks: the
+// test reads the items as it expects them. A fatal failure within check ends
+// that example's check only, as in any function.
+template<typename Check>
+void checkEach(const std::vector<HeaderExample>& examples, std::size_t count, ItemCount arguments, ItemCount results,
+               const Check& check)
+{
+    ASSERT_EQ(examples.size(), count);
+    for (const HeaderExample& example : examples) {
+        SCOPED_TRACE(example.line);
+        if (arguments) {
+            ASSERT_EQ(example.arguments.size(), *arguments);
+        }
+        if (results) {
+            ASSERT_EQ(example.results.size(), *results);
+        }
+        check(example);
+    }
+}
+
+// checkEach on the examples of `function` in `header`, as headerExamples
+// reads them, traced with both names.
+template<typename Check>
+void checkEachExample(const std::string& header, const std::string& function, std::size_t count, ItemCount arguments,
+                      ItemCount results, const Check& check)
+{
+    SCOPED_TRACE("the examples of " + function + " in " + header);
+    checkEach(headerExamples(header, function), count, arguments, results, check);
+}
 
 // An item as a number, the whole item and nothing else (no blank, no sign
 // where the type has none); throws std::runtime_error when it is not one.

@@ -1,5 +1,6 @@
 #include "headerexamples.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,11 @@
 #include <string>
 #include <vector>
 
+using zolk::testsupport::checkEach;
+using zolk::testsupport::HeaderExample;
 using zolk::testsupport::headerExamplesAt;
+using zolk::testsupport::ItemCount;
+using zolk::testsupport::kAnyNumber;
 using zolk::testsupport::numberItem;
 using zolk::testsupport::sizeItem;
 
@@ -177,6 +182,114 @@ TEST(HeaderExamplesReader, throwsOnAMissingHeader)
 #endif
     const std::string path = TemporaryHeader("").path() + ".gone";
     EXPECT_THROW(static_cast<void>(headerExamplesAt(path, "f")), std::runtime_error);
+}
+
+// checkEach on f's examples in a header of `text`, its failures caught in
+// `failures` rather than reported; returns the lines check was called on.
+// The failures come with their traces, as gtest reports them.
+template<typename Check>
+std::vector<std::string> checkCaught(const std::string& text, std::size_t count, ItemCount arguments, ItemCount results,
+                                     testing::TestPartResultArray& failures, const Check& check)
+{
+    const TemporaryHeader header(text);
+    const auto examples = headerExamplesAt(header.path(), "f");
+    std::vector<std::string> checked;
+    const testing::ScopedFakeTestPartResultReporter catcher(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    checkEach(examples, count, arguments, results, [&](const HeaderExample& example) {
+        checked.push_back(example.line);
+        check(example);
+    });
+    return checked;
+}
+
+struct CheckRow {
+    const char* name;
+    const char* header;
+    std::size_t count;
+    ItemCount arguments;
+    ItemCount results;
+    Items checked; // the lines check is called on, in order
+    Items fault; // the parts of the one fatal failure's message; none when nothing fails
+};
+
+const char* const kTwoAndOne = "// Examples of f:\n//   1 2 -> 3\n//   4 5 -> 9\n";
+const char* const kOneThenTwoArguments = "// Examples of f:\n//   1 -> 1\n//   2 3 -> 5\n";
+const char* const kOneThenTwoResults = "// Examples of f:\n//   1 -> 1\n//   2 -> 1 2\n";
+
+TEST(HeaderExamplesCheck, assertsTheCountAndEachExamplesShape)
+{
+    const CheckRow rows[] = {
+        { "the count and shape", kTwoAndOne, 2, 2U, 1U, { "//   1 2 -> 3", "//   4 5 -> 9" }, {} },
+        { "any number of arguments", kOneThenTwoArguments, 2, kAnyNumber, 1U, { "//   1 -> 1", "//   2 3 -> 5" }, {} },
+        { "any number of results", kOneThenTwoResults, 2, 1U, kAnyNumber, { "//   1 -> 1", "//   2 -> 1 2" }, {} },
+        { "an example more than the header's", kTwoAndOne, 3, 2U, 1U, {}, { "examples.size()", "3" } },
+        { "an example fewer than the header's", kTwoAndOne, 1, 2U, 1U, {}, { "examples.size()", "1" } },
+        { "an argument more",
+          kOneThenTwoArguments,
+          2,
+          1U,
+          1U,
+          { "//   1 -> 1" },
+          { "example.arguments.size()", "//   2 3 -> 5" } },
+        { "an argument fewer", kTwoAndOne, 2, 3U, 1U, {}, { "example.arguments.size()", "//   1 2 -> 3" } },
+        { "a result more",
+          kOneThenTwoResults,
+          2,
+          1U,
+          1U,
+          { "//   1 -> 1" },
+          { "example.results.size()", "//   2 -> 1 2" } },
+        { "a result fewer", kTwoAndOne, 2, 2U, 2U, {}, { "example.results.size()", "//   1 2 -> 3" } },
+        { "any number of arguments, results counted",
+          kOneThenTwoResults,
+          2,
+          kAnyNumber,
+          1U,
+          { "//   1 -> 1" },
+          { "example.results.size()", "//   2 -> 1 2" } },
+        { "any number of results, arguments counted",
+          kOneThenTwoArguments,
+          2,
+          1U,
+          kAnyNumber,
+          { "//   1 -> 1" },
+          { "example.arguments.size()", "//   2 3 -> 5" } },
+    };
+    for (const CheckRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing::TestPartResultArray failures;
+        const Items checked
+            = checkCaught(row.header, row.count, row.arguments, row.results, failures, [](const HeaderExample&) { });
+        EXPECT_EQ(checked, row.checked);
+        if (row.fault.empty()) {
+            EXPECT_EQ(failures.size(), 0);
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1);
+        const testing::TestPartResult& failure = failures.GetTestPartResult(0);
+        EXPECT_TRUE(failure.fatally_failed());
+        for (const std::string& part : row.fault)
+            EXPECT_NE(std::string(failure.message()).find(part), std::string::npos) << failure.message();
+    }
+}
+
+// Each example's failures are traced with its line, and a fatal one ends
+// that example's check alone.
+TEST(HeaderExamplesCheck, checksEveryExampleUnderItsLine)
+{
+    testing::TestPartResultArray failures;
+    const Items checked
+        = checkCaught(kTwoAndOne, 2, 2U, 1U, failures, [](const HeaderExample&) { FAIL() << "checked"; });
+    EXPECT_EQ(checked, (Items { "//   1 2 -> 3", "//   4 5 -> 9" }));
+    ASSERT_EQ(failures.size(), 2);
+    for (int i = 0; i < failures.size(); ++i) {
+        const testing::TestPartResult& failure = failures.GetTestPartResult(i);
+        const std::string message = failure.message();
+        EXPECT_TRUE(failure.fatally_failed());
+        EXPECT_NE(message.find("checked"), std::string::npos) << message;
+        EXPECT_NE(message.find(checked.at(static_cast<std::size_t>(i))), std::string::npos) << message;
+    }
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -17,7 +17,8 @@
 #include <vector>
 
 using namespace zolk;
-using zolk::testsupport::headerExamples;
+using zolk::testsupport::checkEachExample;
+using zolk::testsupport::HeaderExample;
 using zolk::testsupport::pow10;
 using zolk::testsupport::printedByLibrary;
 using zolk::testsupport::readBack;
@@ -40,14 +41,9 @@ double parseDouble(const std::string& text)
 
 TEST(HeaderExamples, readLeadingNumber)
 {
-    const auto examples = headerExamples("numbers.h", "readLeadingNumber");
-    ASSERT_EQ(examples.size(), 26U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 1U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("numbers.h", "readLeadingNumber", 26U, 1U, 1U, [](const HeaderExample& example) {
         EXPECT_EQ(readLeadingNumber(example.arguments[0]).value, parseDouble(example.results[0]));
-    }
+    });
 }
 
 // The failures as the examples name them.
@@ -58,12 +54,7 @@ const std::pair<const char*, ConversionError> kConversionErrors[] = {
 
 TEST(HeaderExamples, convertStrict)
 {
-    const auto examples = headerExamples("numbers.h", "convertStrict");
-    ASSERT_EQ(examples.size(), 18U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 1U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("numbers.h", "convertStrict", 18U, 1U, 1U, [](const HeaderExample& example) {
         const Conversion conversion = convertStrict(example.arguments[0]);
         const auto error = std::find_if(std::begin(kConversionErrors), std::end(kConversionErrors),
                                         [&](const auto& named) { return example.results[0] == named.first; });
@@ -73,19 +64,14 @@ TEST(HeaderExamples, convertStrict)
             EXPECT_TRUE(conversion);
             EXPECT_EQ(conversion.value, parseDouble(example.results[0]));
         }
-    }
+    });
 }
 
 TEST(HeaderExamples, formatNumber)
 {
-    const auto examples = headerExamples("numbers.h", "formatNumber");
-    ASSERT_EQ(examples.size(), 11U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 1U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("numbers.h", "formatNumber", 11U, 1U, 1U, [](const HeaderExample& example) {
         EXPECT_EQ(formatNumber(parseDouble(example.arguments[0])).view(), example.results[0]);
-    }
+    });
 }
 
 // --- leading-number reading -----------------------------------------------
@@ -472,14 +458,9 @@ std::uint64_t bitsOf(double x)
 
 TEST(HeaderExamples, roundTo15Digits)
 {
-    const auto examples = headerExamples("numbers.h", "roundTo15Digits");
-    ASSERT_EQ(examples.size(), 10U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 1U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("numbers.h", "roundTo15Digits", 10U, 1U, 1U, [](const HeaderExample& example) {
         EXPECT_EQ(bitsOf(roundTo15Digits(parseDouble(example.arguments[0]))), bitsOf(parseDouble(example.results[0])));
-    }
+    });
 }
 
 TEST(RoundTo15Digits, readsLikeTheTextFormAroundEveryPowerOfTen)

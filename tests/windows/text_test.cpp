@@ -10,7 +10,9 @@
 #include <vector>
 
 using namespace zolk::win32;
-using zolk::testsupport::headerExamples;
+using zolk::testsupport::checkEachExample;
+using zolk::testsupport::HeaderExample;
+using zolk::testsupport::kAnyNumber;
 
 namespace {
 
@@ -33,24 +35,16 @@ std::wstring codeUnits(const std::vector<std::string>& items)
 
 TEST(Text, headerExamplesOfToUtf16)
 {
-    const auto examples = headerExamples("text.h", "toUtf16");
-    ASSERT_EQ(examples.size(), 4U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 1U);
+    checkEachExample("text.h", "toUtf16", 4U, 1U, kAnyNumber, [](const HeaderExample& example) {
         EXPECT_EQ(toUtf16(example.arguments[0]), codeUnits(example.results));
-    }
+    });
 }
 
 TEST(Text, headerExamplesOfToUtf8)
 {
-    const auto examples = headerExamples("text.h", "toUtf8");
-    ASSERT_EQ(examples.size(), 5U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("text.h", "toUtf8", 5U, kAnyNumber, 1U, [](const HeaderExample& example) {
         EXPECT_EQ(toUtf8(codeUnits(example.arguments)), example.results[0]);
-    }
+    });
 }
 
 struct Utf16Row {

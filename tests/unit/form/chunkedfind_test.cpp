@@ -8,21 +8,17 @@
 #include <string>
 
 using namespace zolk;
-using zolk::testsupport::headerExamples;
+using zolk::testsupport::checkEachExample;
+using zolk::testsupport::HeaderExample;
 using zolk::testsupport::numberItem;
 
 TEST(NextChunk, headerExamples)
 {
-    const auto examples = headerExamples("chunkedfind.h", "nextChunk");
-    ASSERT_EQ(examples.size(), 5U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 2U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("chunkedfind.h", "nextChunk", 5U, 2U, 1U, [](const HeaderExample& example) {
         EXPECT_EQ(
             form::nextChunk(numberItem<std::uint64_t>(example.arguments[0]), numberItem<double>(example.arguments[1])),
             numberItem<std::uint64_t>(example.results[0]));
-    }
+    });
 }
 
 struct PairRow {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 using namespace zolk::form;
+using zolk::testsupport::checkEachExample;
+using zolk::testsupport::HeaderExample;
 
 namespace {
 
@@ -86,15 +88,10 @@ TEST(KeyAction, whileAMessageIsOpen)
 
 TEST(AccessLetter, headerExamples)
 {
-    const auto examples = zolk::testsupport::headerExamples("keys.h", "accessLetterOf");
-    ASSERT_EQ(examples.size(), 5U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 1U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("keys.h", "accessLetterOf", 5U, 1U, 1U, [](const HeaderExample& example) {
         const char found = accessLetterOf(example.arguments[0]);
         EXPECT_EQ(found == '\0' ? std::string() : std::string(1, found), example.results[0]);
-    }
+    });
 }
 
 struct LetterRow {

@@ -8,6 +8,9 @@
 #include <vector>
 
 using namespace zolk::form;
+using zolk::testsupport::checkEachExample;
+using zolk::testsupport::HeaderExample;
+using zolk::testsupport::kAnyNumber;
 using zolk::testsupport::numberItem;
 using zolk::testsupport::sizeItem;
 
@@ -36,14 +39,10 @@ bool inside(const PixelRect& box, const PixelSize& client)
 
 TEST(Layout, headerExamples)
 {
-    const auto examples = zolk::testsupport::headerExamples("layout.h", "pixelsPerTwip");
-    ASSERT_EQ(examples.size(), 7U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
+    checkEachExample("layout.h", "pixelsPerTwip", 7U, kAnyNumber, 1U, [](const HeaderExample& example) {
         const std::vector<std::string>& arguments = example.arguments;
         // The dpi, then a name and a size for each control that needs room.
         ASSERT_EQ(arguments.size() % 2, 1U);
-        ASSERT_EQ(example.results.size(), 1U);
         std::array<PixelSize, ControlCount> needed {};
         for (std::size_t i = 1; i < arguments.size(); i += 2) {
             const auto size = sizeItem(arguments[i + 1]);
@@ -52,7 +51,7 @@ TEST(Layout, headerExamples)
         const auto expected = numberItem<double>(example.results[0]);
         // The header gives six significant digits.
         EXPECT_NEAR(pixelsPerTwip(numberItem<int>(arguments[0]), needed), expected, expected * 1e-5);
-    }
+    });
 }
 
 TEST(Layout, tabOrderIsABTrouverLabelR)

@@ -6,6 +6,8 @@
 #include <array>
 
 using namespace zolk::form;
+using zolk::testsupport::checkEachExample;
+using zolk::testsupport::HeaderExample;
 using zolk::testsupport::numberItem;
 using zolk::testsupport::sizeItem;
 
@@ -59,13 +61,8 @@ TEST(ProgressWindowPlace, neverOverTheTitleBarWhileItFits)
 
 TEST(Form1Place, headerExamples)
 {
-    const auto examples = zolk::testsupport::headerExamples("placement.h", "form1Place");
-    ASSERT_EQ(examples.size(), 6U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
+    checkEachExample("placement.h", "form1Place", 6U, 5U, 2U, [](const HeaderExample& example) {
         const auto& arguments = example.arguments;
-        ASSERT_EQ(arguments.size(), 5U);
-        ASSERT_EQ(example.results.size(), 2U);
         const PixelRect area { numberItem<int>(arguments[0]), numberItem<int>(arguments[1]),
                                numberItem<int>(arguments[2]), numberItem<int>(arguments[3]) };
         const auto size = sizeItem(arguments[4]);
@@ -74,32 +71,22 @@ TEST(Form1Place, headerExamples)
         EXPECT_EQ(place.top, numberItem<int>(example.results[1]));
         EXPECT_EQ(place.width, size.width);
         EXPECT_EQ(place.height, size.height);
-    }
+    });
 }
 
 TEST(ProgressContentWidth, headerExamples)
 {
-    const auto examples = zolk::testsupport::headerExamples("placement.h", "progressContentWidth");
-    ASSERT_EQ(examples.size(), 3U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 2U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("placement.h", "progressContentWidth", 3U, 2U, 1U, [](const HeaderExample& example) {
         EXPECT_EQ(progressContentWidth(numberItem<int>(example.arguments[0]), numberItem<int>(example.arguments[1])),
                   numberItem<int>(example.results[0]));
-    }
+    });
 }
 
 TEST(MessageMaxWidth, headerExamples)
 {
-    const auto examples = zolk::testsupport::headerExamples("placement.h", "messageMaxWidth");
-    ASSERT_EQ(examples.size(), 3U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 1U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("placement.h", "messageMaxWidth", 3U, 1U, 1U, [](const HeaderExample& example) {
         EXPECT_EQ(messageMaxWidth(numberItem<int>(example.arguments[0])), numberItem<int>(example.results[0]));
-    }
+    });
 }
 
 using Box = std::array<int, 4>; // left, top, width, height

@@ -11,7 +11,9 @@
 #include <utility>
 
 using namespace zolk;
-using zolk::testsupport::headerExamples;
+using zolk::testsupport::checkEachExample;
+using zolk::testsupport::HeaderExample;
+using zolk::testsupport::kAnyNumber;
 
 namespace {
 
@@ -60,12 +62,8 @@ int pageEvent(std::string_view type)
 
 TEST(Input, keyOfHeaderExamples)
 {
-    const auto examples = headerExamples("input.h", "keyOf");
-    ASSERT_EQ(examples.size(), 10U);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.results.size(), 1U);
-        // The modifiers, then the key.
+    // The modifiers, then the key.
+    checkEachExample("input.h", "keyOf", 10U, kAnyNumber, 1U, [](const HeaderExample& example) {
         unsigned modifiers = 0;
         for (std::size_t i = 0; i + 1 < example.arguments.size(); ++i) {
             const auto named = std::find_if(std::begin(kModifierNames), std::end(kModifierNames),
@@ -74,7 +72,7 @@ TEST(Input, keyOfHeaderExamples)
             modifiers |= named->second;
         }
         EXPECT_STREQ(keyName(web::keyOf(pageKey(example.arguments.back()), modifiers)), example.results[0].c_str());
-    }
+    });
 }
 
 struct KeyCodeRow {

@@ -7,21 +7,16 @@
 #include <string>
 
 using namespace zolk;
-using zolk::testsupport::headerExamples;
+using zolk::testsupport::checkEachExample;
+using zolk::testsupport::HeaderExample;
 
 namespace {
 
 template<typename Function> void checkExamples(const char* name, std::size_t count, Function function)
 {
-    SCOPED_TRACE(name);
-    const auto examples = headerExamples("pagemarkup.h", name);
-    ASSERT_EQ(examples.size(), count);
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.line);
-        ASSERT_EQ(example.arguments.size(), 1U);
-        ASSERT_EQ(example.results.size(), 1U);
+    checkEachExample("pagemarkup.h", name, count, 1U, 1U, [&](const HeaderExample& example) {
         EXPECT_EQ(function(example.arguments[0]), example.results[0]);
-    }
+    });
 }
 
 } // namespace
