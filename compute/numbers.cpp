@@ -529,7 +529,7 @@ NumberText formatNumber(double value) noexcept
 {
     NumberText text;
     char* const first = text.chars.data();
-    char* end = nullptr;
+    const char* end = nullptr;
     if (isPlainWhole(value)) {
         // Through an integer, which also turns -0 into "0".
         end = std::to_chars(first, first + text.chars.size(), static_cast<std::int64_t>(value)).ptr;
