@@ -39,9 +39,14 @@ NOT_ADDRESSES = (
     re.compile(r'xmlns(?::\w+)?="[^"]*"'),
     re.compile(r"^Format: https://www\.debian\.org/doc/packaging-manuals/copyright-format/1\.0/$", re.M),
 )
-# Written into every installer by NSIS itself, in the message it shows when
-# the installer's data is damaged: the tool's page, not ours.
-TOOL_ADDRESSES = ("http://nsis.sf.net/NSIS_Error",)
+# Written in by the tools, not by us: by NSIS into every installer, in the
+# message it shows when the installer's data is damaged; and by the C++
+# runtime the Windows program links in statically, in a message of its own
+# (GCC 14's libstdc++, Debian 13's mingw-w64). The tools' pages, not ours.
+TOOL_ADDRESSES = (
+    "http://nsis.sf.net/NSIS_Error",
+    "not enough space for format expansion (Please submit full bug report at https://gcc.gnu.org/bugs/)",
+)
 
 # A host has a dot: "https://H" alone is a program's code, which builds a
 # library's message out of immediate values, not an address.
@@ -243,6 +248,7 @@ def self_test():
         ("a reverse-DNS id", "a.metainfo.xml", b"<id>fr.zolk.CalculDeZolk</id>"),
         ("an address with a user name", "c.txt", b"see ftp://user@calcul-de-zolk.zolk/pub"),
         ("nothing at all", "empty.txt", b""),
+        ("the runtime's address out of its message", "f.exe", b"MZ\0\0Please report at https://gcc.gnu.org/bugs/\0"),
     ]
     must_pass = [
         ("a reserved maintainer address", "control", b"Maintainer: A <no-address@calcul-de-zolk.invalid>"),
@@ -250,6 +256,11 @@ def self_test():
         ("an XML namespace", "icon.svg", b'<svg xmlns="http://www.w3.org/2000/svg"/>'),
         ("the third-party notices", "b.zip", zipped.getvalue()),
         ("a reserved reverse-DNS id", "b.metainfo.xml", b"<id>org.example.CalculDeZolk</id>"),
+        (
+            "the C++ runtime's own message",
+            "e.exe",
+            b"MZ\0\0not enough space for format expansion (Please submit full bug report at https://gcc.gnu.org/bugs/):\0",
+        ),
     ]
     wrong = []
     with tempfile.TemporaryDirectory() as work, open(os.devnull, "w") as quiet:
