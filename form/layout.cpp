@@ -43,24 +43,36 @@ double pixelsPerTwip(int dpi, std::span<const PixelSize, ControlCount> needed) n
     return scale;
 }
 
-PixelRect toPixels(const TwipRect& twips, double pixelsPerTwip) noexcept
+PixelRect toPixels(const TwipRect& twips, GridScale scale) noexcept
 {
     // Edges rounded, not sizes: neighbours never overlap nor drift apart.
-    const int left = toPixel(twips.left, pixelsPerTwip);
-    const int top = toPixel(twips.top, pixelsPerTwip);
-    return { left, top, toPixel(twips.left + twips.width, pixelsPerTwip) - left,
-             toPixel(twips.top + twips.height, pixelsPerTwip) - top };
+    const int left = toPixel(twips.left, scale.x);
+    const int top = toPixel(twips.top, scale.y);
+    return { left, top, toPixel(twips.left + twips.width, scale.x) - left,
+             toPixel(twips.top + twips.height, scale.y) - top };
+}
+
+PixelRect toPixels(const TwipRect& twips, double pixelsPerTwip) noexcept
+{
+    return toPixels(twips, { pixelsPerTwip, pixelsPerTwip });
+}
+
+PixelSize clientPixels(GridScale scale) noexcept
+{
+    return { toPixel(kClientWidthTwips, scale.x), toPixel(kClientHeightTwips, scale.y) };
 }
 
 PixelSize clientPixels(double pixelsPerTwip) noexcept
 {
-    return { toPixel(kClientWidthTwips, pixelsPerTwip), toPixel(kClientHeightTwips, pixelsPerTwip) };
+    return clientPixels({ pixelsPerTwip, pixelsPerTwip });
 }
 
 PixelRect controlPlace(ControlKind kind, const PixelRect& box, PixelSize needed) noexcept
 {
-    if (kind == ControlKind::Label)
-        return { box.left, box.top, needed.width, needed.height };
+    if (kind == ControlKind::Label) {
+        const int left = std::max(0, std::min(box.left, box.left + box.width - needed.width));
+        return { left, box.top, needed.width, needed.height };
+    }
     return box;
 }
 

@@ -88,13 +88,23 @@ struct PixelRect {
 //   192 Label1 70x13  -> 0.133333
 [[nodiscard]] double pixelsPerTwip(int dpi, std::span<const PixelSize, ControlCount> needed) noexcept;
 
+// A scale for each axis, where the page grows the grid more down than across.
+struct GridScale {
+    double x = 0; // pixels a twip across
+    double y = 0; // and down
+};
+
 // A twip box on the scaled grid, each edge rounded to the nearest pixel.
+[[nodiscard]] PixelRect toPixels(const TwipRect& twips, GridScale scale) noexcept;
 [[nodiscard]] PixelRect toPixels(const TwipRect& twips, double pixelsPerTwip) noexcept;
+[[nodiscard]] PixelSize clientPixels(GridScale scale) noexcept;
 [[nodiscard]] PixelSize clientPixels(double pixelsPerTwip) noexcept;
 
 // Where a control goes, given its box on the scaled grid and what it needs to
 // show its content whole: a label at its box's corner, sized to its caption,
-// so that its text is never cut nor stretched; any other control fills its box.
+// so that its text is never cut nor stretched, and moved left as far as its
+// caption is wider than its box, never past the form's left edge, so that it
+// stays by the control it names; any other control fills its box.
 [[nodiscard]] PixelRect controlPlace(ControlKind kind, const PixelRect& box, PixelSize needed) noexcept;
 
 } // namespace zolk::form

@@ -17,6 +17,12 @@ inline constexpr std::string_view kTrouver = "&Trouver"; // "&" marks the access
 inline constexpr std::string_view kB = "ZOLK 2";
 inline constexpr std::string_view kA = "ZOLK 1";
 inline constexpr std::string_view kLabel1 = "Le ZOLK est :";
+// What a search engine shows of the page, under its title.
+inline constexpr std::string_view kPageDescription
+    = "Le plus grand diviseur commun de deux nombres, trouvé dans la page : "
+      "rien n'est envoyé, et le calcul marche aussi hors ligne.";
+// The page's link to its licence and the notices of what it is made with.
+inline constexpr std::string_view kLicencesLink = "Licences";
 // What a screen reader calls each control.
 inline constexpr std::string_view kRName = "Résultat";
 inline constexpr std::string_view kTrouverName = "Trouver";

@@ -17,6 +17,7 @@
 #include "input.h"
 #include "keys.h"
 #include "layout.h"
+#include "pagefit.h"
 #include "placement.h"
 #include "press.h"
 
@@ -111,11 +112,12 @@ enum class PageEvent : std::uint8_t {
     RunProgressed, // with the fraction done, below 0 while the length is unknown
     RunOutOfMemory, // the worker's engine could not have the memory the run needs
     RunFailed, // the worker could not run at all: its script did not load, say
+    ViewportChanged, // its width, or whether the touch fit's query holds
     Count,
 };
 constexpr std::array<std::string_view, static_cast<std::size_t>(PageEvent::Count)> kPageEvents {
-    "tick",         "runDone",       "cancel",         "progressClosed", "messageClosed",
-    "resultEdited", "runProgressed", "runOutOfMemory", "runFailed",
+    "tick",          "runDone",        "cancel",    "progressClosed",  "messageClosed",
+    "resultEdited",  "runProgressed", "runOutOfMemory", "runFailed", "viewportChanged",
 };
 
 // The run of a press, in the page's worker. The worker tells the page how
@@ -262,17 +264,20 @@ void placeControl(std::string_view name, const form::PixelRect& box)
         .send();
 }
 
-// Places the controls on the grid, scaled so that each shows its content
-// whole, as the page measures it.
+// Places the controls on the grid, scaled for how the page fits the screen
+// and so that each shows its content whole, as the page measures it in the
+// font its fit gives.
 void placeControls()
 {
+    const form::PageFit fit = ViewCall("touchFits").send() != 0 ? form::PageFit::Touch : form::PageFit::Desktop;
     std::array<form::PixelSize, form::ControlCount> needed {};
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const std::string_view name = form::kControls.at(i).name;
         needed.at(i) = { static_cast<int>(ViewCall("neededWidth").text("name", name).send()),
                          static_cast<int>(ViewCall("neededHeight").text("name", name).send()) };
     }
-    const double scale = form::pixelsPerTwip(form::kDesignDpi, needed);
+    const form::GridScale scale
+        = form::gridScale(fit, needed, static_cast<int>(ViewCall("viewportWidth").send()));
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const form::ControlSpec& control = form::kControls.at(i);
         placeControl(control.name,
@@ -300,6 +305,7 @@ EMSCRIPTEN_KEEPALIVE void zolk_start()
         .text("namedKeys", joined(zolk::web::kNamedKeys))
         .text("controls", joined(controls))
         .text("pageEvents", joined(kPageEvents))
+        .text("touchQuery", form::touchMediaQuery())
         .send();
     placeControls();
     page().press.windowShown();
@@ -341,6 +347,9 @@ EMSCRIPTEN_KEEPALIVE void zolk_event(int event, double value)
         if (g_run)
             g_run->failed();
         break;
+    case PageEvent::ViewportChanged:
+        placeControls();
+        break;
     case PageEvent::Count:
         break;
     }
@@ -369,9 +378,9 @@ EMSCRIPTEN_KEEPALIVE void zolk_run_ended(int status, const char* text, int textS
 // Places the progress window by Form1 in the page's viewport, in CSS pixels.
 EMSCRIPTEN_KEEPALIVE void zolk_place_progress_window(int viewportWidth, int viewportHeight, int formLeft, int formTop,
                                                      int formWidth, int formHeight, int titleWidth, int lineWidth,
-                                                     int dialogHeight)
+                                                     int frameWidth, int dialogHeight)
 {
-    const int width = form::progressContentWidth(titleWidth, lineWidth);
+    const int width = form::pageProgressWidth(titleWidth, lineWidth, frameWidth, viewportWidth);
     // The page is its own work area, and Form1 has no title bar.
     const form::PixelRect place = form::progressWindowPlace({ 0, 0, viewportWidth, viewportHeight },
                                                             { formLeft, formTop, formWidth, formHeight }, formTop,

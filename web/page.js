@@ -28,17 +28,25 @@
 
     // How the engine numbers what the page hands it, as its first call says.
     const numbering = { inputEvents: new Map(), namedKeys: [], controls: new Map(), pageEvents: new Map() };
+    let touchFit = null; // the media query under which the form is fitted for touch
     const tell = (name, value = 0) => engine._zolk_event(numbering.pageEvents.get(name), value);
 
     // --- the engine's calls -----------------------------------------------------
     const view = {
-        connect({ inputEvents, namedKeys, controls, pageEvents }) {
+        connect({ inputEvents, namedKeys, controls, pageEvents, touchQuery }) {
             const numbered = (list) => new Map(list.split(' ').map((name, i) => [name, i]));
             numbering.inputEvents = numbered(inputEvents);
             numbering.namedKeys = namedKeys.split(' ');
             numbering.controls = new Map(controls.split(' ').map((name, i) => [byId(name), i]));
             numbering.pageEvents = numbered(pageEvents);
+            touchFit = matchMedia(touchQuery);
             connect();
+        },
+        touchFits() {
+            return touchFit.matches;
+        },
+        viewportWidth() {
+            return document.documentElement.clientWidth;
         },
         scheduleTick({ milliseconds }) {
             clearTimeout(tickTimer);
@@ -236,6 +244,9 @@
             return Math.ceil(range.getBoundingClientRect().width);
         };
         const dialogBox = progress.getBoundingClientRect();
+        const style = getComputedStyle(progress);
+        const frame = ['paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth']
+            .reduce((sum, side) => sum + parseFloat(style[side]), 0);
         engine._zolk_place_progress_window(
             document.documentElement.clientWidth,
             document.documentElement.clientHeight,
@@ -245,6 +256,7 @@
             Math.round(formBox.height),
             textWidth('progressTitle'),
             textWidth('progressLine'),
+            Math.ceil(frame),
             Math.ceil(dialogBox.height),
         );
     }
@@ -287,6 +299,10 @@
     }
 
     function connect() {
+        // The form is placed again for a new width or fit, as a phone turns.
+        const viewportChanged = () => tell('viewportChanged');
+        touchFit.addEventListener('change', viewportChanged);
+        window.addEventListener('resize', viewportChanged);
         for (const type of numbering.inputEvents.keys())
             window.addEventListener(type, filterInput, { capture: true, passive: false });
         trouver.addEventListener('click', startPress);
@@ -341,7 +357,6 @@
         });
         worker = newWorker();
         engine._zolk_start();
-        form1.classList.remove('laying-out');
         if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     }
 

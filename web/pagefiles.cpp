@@ -2,7 +2,7 @@
 // itself, so that the page states none of them a second time:
 //   zolk_pagefiles TEMPLATE_DIR OUTPUT_DIR
 // fills index.html.in and manifest.webmanifest.in from TEMPLATE_DIR into
-// OUTPUT_DIR. A template names what goes in as @NAME@; a name the generator
+// OUTPUT_DIR, and writes layout.css there, where the form's controls go. A template names what goes in as @NAME@; a name the generator
 // does not know, or a template it cannot read, fails the build.
 
 #include "pagemarkup.h"
@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     try {
         for (const char* name : { "index.html", "manifest.webmanifest" })
             writeFile(output + "/" + name, zolk::web::filledTemplate(readFile(templates + "/" + name + ".in")));
+        writeFile(output + "/layout.css", zolk::web::layoutStyle());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zolk_pagefiles: %s\n", error.what());
         return 1;

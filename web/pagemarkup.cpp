@@ -1,8 +1,12 @@
 #include "pagemarkup.h"
 
 #include "keys.h"
+#include "pagefit.h"
 #include "texts.h"
 
+#include <array>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -30,7 +34,91 @@ std::map<std::string, std::string, std::less<>> templateValues()
         { "PROGRESS_BAR_NAME", htmlEscaped(form::text::kProgressBarName) },
         { "CANCEL", captionMarkup(form::text::kCancelCaption) },
         { "OK", captionMarkup(form::text::kOkCaption) },
+        { "DESCRIPTION", htmlEscaped(form::text::kPageDescription) },
+        { "LICENCES", htmlEscaped(form::text::kLicencesLink) },
     };
+}
+
+std::string px(int pixels)
+{
+    return std::to_string(pixels) + "px";
+}
+
+// A scale in pixels a twip, to the millionth.
+std::string px(double pixelsPerTwip)
+{
+    std::array<char, 32> text {};
+    std::snprintf(text.data(), text.size(), "%.6fpx", pixelsPerTwip);
+    return text.data();
+}
+
+// The sizes the page's look takes from a fit, as custom properties.
+std::string sizeProperties(form::PageFit fit)
+{
+    const form::PageSizes sizes = form::pageSizes(fit);
+    return ":root { --zolk-font: " + px(sizes.fontPx) + "; --zolk-target: " + px(sizes.targetPx)
+        + "; --zolk-margin: " + px(sizes.marginPx) + "; }\n";
+}
+
+std::string rule(std::string_view name, std::string_view declarations)
+{
+    return "#" + std::string(name) + " { " + std::string(declarations) + " }\n";
+}
+
+// The desktop form: one scale, known once the needs are.
+std::string desktopRules()
+{
+    const auto needed = form::estimatedNeeds(form::kDesktopFontPx);
+    const form::GridScale scale = form::gridScale(form::PageFit::Desktop, needed, 0);
+    const form::PixelSize client = form::clientPixels(scale);
+    std::string rules = rule(form::kWindowName, "width: " + px(client.width) + "; height: " + px(client.height) + ";");
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        const form::ControlSpec& control = form::kControls.at(i);
+        const form::PixelRect place = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
+        std::string box = "left: " + px(place.left) + "; top: " + px(place.top) + ";";
+        if (control.kind != form::ControlKind::Label)
+            box += " width: " + px(place.width) + "; height: " + px(place.height) + ";";
+        rules += rule(control.name, box);
+    }
+    return rules;
+}
+
+// `twips` across the touch form, whose scale across (--x) follows the
+// viewport's width.
+std::string across(int twips)
+{
+    return "calc(" + std::to_string(twips) + " * var(--x))";
+}
+
+// The touch form: its scale across follows the viewport's width, which only
+// the browser knows, so it is written as the stylesheet's own arithmetic on
+// 100vw, unrounded; its scale down is fixed.
+std::string touchRules()
+{
+    const auto needed = form::estimatedNeeds(form::kTouchFontPx);
+    const form::GridScale least = form::gridScale(form::PageFit::Touch, needed, 0);
+    const form::GridScale most = form::gridScale(form::PageFit::Touch, needed, std::numeric_limits<int>::max() / 2);
+    const int margins = 2 * (form::pageSizes(form::PageFit::Touch).marginPx + form::kFormFramePx);
+    std::string rules = rule(form::kWindowName,
+                             "--x: clamp(" + px(least.x) + ", (100vw - " + px(margins) + ") / "
+                                 + std::to_string(form::kClientWidthTwips) + ", " + px(most.x) + "); width: "
+                                 + across(form::kClientWidthTwips) + "; height: "
+                                 + px(form::clientPixels(most).height) + ";");
+    for (std::size_t i = 0; i < form::ControlCount; ++i) {
+        const form::ControlSpec& control = form::kControls.at(i);
+        const form::TwipRect& twips = control.twips;
+        const form::PixelRect box = form::toPixels(twips, most);
+        if (control.kind == form::ControlKind::Label) {
+            // Moved left as controlPlace moves a caption wider than its box.
+            rules += rule(control.name, "left: max(0px, min(" + across(twips.left) + ", calc("
+                                            + std::to_string(twips.left + twips.width) + " * var(--x) - "
+                                            + px(needed.at(i).width) + "))); top: " + px(box.top) + ";");
+            continue;
+        }
+        rules += rule(control.name, "left: " + across(twips.left) + "; top: " + px(box.top) + "; width: "
+                                        + across(twips.width) + "; height: " + px(box.height) + ";");
+    }
+    return rules;
 }
 
 } // namespace
@@ -105,10 +193,10 @@ std::string controlMarkup(const form::ControlSpec& control)
     switch (control.kind) {
     case form::ControlKind::TextField:
         // Nothing the browser would keep or change on its own: no restored
-        // text on reload, no spelling marks, no capitals.
+        // text on reload, no corrections, no spelling marks, no capitals.
         return "<input" + id + R"( type="text")" + attribute("value", control.text)
             + attribute("aria-label", control.accessibleName)
-            + R"( autocomplete="off" spellcheck="false" autocapitalize="off">)";
+            + R"( autocomplete="off" autocorrect="off" spellcheck="false" autocapitalize="off">)";
     case form::ControlKind::PushButton: {
         const char key = form::accessLetterOf(control.text);
         return "<button" + id + R"( type="button")"
@@ -127,6 +215,14 @@ std::string controlsMarkup()
     for (const form::ControlIndex index : form::tabOrder())
         markup += controlMarkup(form::kControls.at(index)) + "\n";
     return markup;
+}
+
+std::string layoutStyle()
+{
+    return "/* Made by the build from the form's grid: where Form1's controls go before\n"
+           "   the page's engine measures and corrects them. */\n"
+        + sizeProperties(form::PageFit::Desktop) + desktopRules() + "@media " + form::touchMediaQuery() + " {\n"
+        + sizeProperties(form::PageFit::Touch) + touchRules() + "}\n";
 }
 
 std::string filledTemplate(std::string_view text)

@@ -43,6 +43,12 @@ namespace zolk::web {
 // Every control of Form1, in tab order, so that the page's own order is it.
 [[nodiscard]] std::string controlsMarkup();
 
+// The page's layout.css: where Form1 and its controls go, and the sizes the
+// page's look takes from how it fits the screen, for each fit (pagefit.h),
+// from the needs the form library estimates. The form shows in its place
+// before the engine runs; the engine then measures and corrects it.
+[[nodiscard]] std::string layoutStyle();
+
 // The template with each @NAME@ the page knows filled in; throws
 // std::runtime_error on a name it does not know.
 [[nodiscard]] std::string filledTemplate(std::string_view text);

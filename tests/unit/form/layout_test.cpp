@@ -131,7 +131,8 @@ TEST(ControlPlace, aLabelTakesItsCaptionsSizeAndTheRestTheirBox)
         { "a field fills its box", ControlKind::TextField, { 30, 19 }, box },
         { "a button fills its box", ControlKind::PushButton, { 90, 30 }, box },
         { "a narrower caption", ControlKind::Label, { 61, 15 }, { 52, 43, 61, 15 } },
-        { "a wider caption", ControlKind::Label, { 80, 17 }, { 52, 43, 80, 17 } },
+        { "a wider caption moves left", ControlKind::Label, { 80, 17 }, { 40, 43, 80, 17 } },
+        { "a caption wider than the room to its left", ControlKind::Label, { 130, 17 }, { 0, 43, 130, 17 } },
     };
     for (const auto& row : rows) {
         const PixelRect place = controlPlace(row.kind, box, row.needed);
