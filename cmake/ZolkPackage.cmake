@@ -39,6 +39,22 @@ if(WIN32)
     set(CPACK_ZOLK_BINARY_DIR ${CMAKE_BINARY_DIR})
     # The notices of what the program links in, and our licence, next to it.
     include(${CMAKE_CURRENT_LIST_DIR}/ZolkNotices.cmake)
+    set(ZOLK_NOTICES_FILE ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
+    string(CONCAT noticesIntro "${ZOLK_EXECUTABLE_NAME}.exe, as installed by the installer and as held by the zip, links in\n"
+        "statically the components below; their licences ask for these notices to\n"
+        "travel with it. The program's own licence is in LICENSE.txt.")
+    # Windows' line ends, for Notepad of any age.
+    zolk_third_party_notices(${ZOLK_NOTICES_FILE} CRLF
+        TITLE "${ZOLK_DISPLAY_NAME} ${PROJECT_VERSION} for Windows"
+        INTRO "${noticesIntro}"
+        COMPONENTS
+        "mingw-w64 runtime|mingw-w64-x86-64-dev|the C runtime's start-up and support code, and the import libraries of Windows' DLLs"
+        "winpthreads|mingw-w64-x86-64-dev|POSIX threads over Windows' own, for std::thread"
+        "libgcc|gcc-mingw-w64-x86-64-posix|the compiler's support routines, under the GCC Runtime Library Exception"
+        "libssp|gcc-mingw-w64-x86-64-posix|the stack protector, under the GCC Runtime Library Exception"
+        "libstdc++|g++-mingw-w64-x86-64-posix|the C++ standard library, under the GCC Runtime Library Exception"
+        "fast_float|libfast-float-dev|the parser of long decimal numbers, compiled in from its headers"
+        "fmt|libfmt-dev|the writer of the 15-digit text form of numbers, compiled in from its headers")
     install(FILES ${ZOLK_NOTICES_FILE} DESTINATION .)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
     # CMake writes the script in UTF-8; without a byte-order mark makensis would read it in the host's code page.

@@ -11,7 +11,9 @@
 # release, which release.sh has built by then); with --with-tests, build/
 # (preset default, the one the build phase makes), which also builds
 # zolk_weboutcomes, the native outcomes the page's tests compare the page
-# with. The icons are those kept in resources/icons/.
+# with. The icons are those kept in resources/icons/. LICENSE and
+# THIRD-PARTY-NOTICES.txt, the notices of what the engine carries of others'
+# code, sit at the site's root, for the page to link to.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=web
@@ -38,12 +40,20 @@ command -v em++ >/dev/null || { echo "build-web: no em++: install emscripten (sc
 cmake --preset "$host" >/dev/null
 cmake --build --preset "$host" --target "${host_targets[@]}" -j "$(scripts/jobs.sh)"
 scripts/build.sh "$preset"
+# The notices of what emscripten built into the engine, from the Debian
+# packages it was just built with (cmake/ZolkWebNotices.cmake): they travel
+# with the page, as our licence does.
+display_name=$(scripts/fact.sh "$host_dir" ZOLK_DISPLAY_NAME)
+version=$(scripts/fact.sh "$host_dir" ZOLK_VERSION)
+notices=$engine/web/THIRD-PARTY-NOTICES.txt
+cmake -DZOLK_DISPLAY_NAME="$display_name" -DZOLK_VERSION="$version" -DNOTICES="$notices" -P cmake/ZolkWebNotices.cmake
 
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
 "$host_dir/web/zolk_pagefiles" web "$site"
 cp web/page.css web/page.js web/worker.js "$engine/web/zolk.js" "$engine/web/zolk.wasm" "$site/"
+cp LICENSE "$notices" "$site/"
 for icon in icon-16.png icon-32.png icon-192.png icon-512.png; do
     cp "resources/icons/$icon" "$site/"
 done
