@@ -43,9 +43,12 @@ test_packages=(
 )
 
 # The page: emscripten builds it, python3 serves it, headless Chromium runs its
-# tests with npm's puppeteer-core and axe-core.
+# tests with npm's puppeteer-core and axe-core, headless Firefox with
+# puppeteer-core too, and WebKitGTK, which has no headless mode, on an Xvfb
+# display through its WebDriver (MiniBrowser comes with it) with npm's
+# selenium-webdriver.
 web_packages=(emscripten python3)
-web_test_packages=(chromium)
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb)
 # node and npm from Debian, unless the machine has them already: NodeSource's
 # nodejs brings its own npm, which Debian's npm package would conflict with.
 command -v node >/dev/null || web_test_packages+=(nodejs)

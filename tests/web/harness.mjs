@@ -1,6 +1,15 @@
 // What the page's tests stand on: named checks that say what they saw, waits
 // on the page's state with a deadline, and a summary that fails a run which
-// checked nothing.
+// checked nothing; the site served as scripts/run.sh --web serves it, and the
+// form library's own outcomes to hold the page to.
+//
+// Each test is run as `node TEST SITE_DIR OUTCOMES_TOOL ARTEFACT_DIR`: the
+// server and the outcomes read the site and the tool from there unless given
+// them.
+
+import { spawn, spawnSync } from 'node:child_process';
+
+const [givenSiteDir, givenOutcomesTool] = process.argv.slice(2);
 
 export class Checks {
     constructor() {
@@ -71,4 +80,73 @@ export async function waitFor(page, what, predicate, { arg, seconds = 10, state 
         const seen = state ? await state().catch((e) => `no state: ${e.message}`) : '';
         throw new Error(`waited ${seconds} s for ${what}; seen: ${show(seen)} (${error.message.split('\n')[0]})`);
     }
+}
+
+// Asks `probe` (an async call, into the browser say) again and again until
+// it answers true, up to `seconds`; on the deadline, fails with `what` and
+// the page's state. For drivers that cannot wait inside the page, as
+// WebDriver's: a probe that never answers is given up at the deadline too.
+export async function poll(what, probe, { seconds = 10, state } = {}) {
+    const deadline = Date.now() + seconds * 1000;
+    let last = 'no answer';
+    for (;;) {
+        let timer;
+        const late = new Promise((resolve) => {
+            timer = setTimeout(() => resolve({ late: true }), Math.max(0, deadline - Date.now()));
+        });
+        const answer = await Promise.race([
+            Promise.resolve()
+                .then(probe)
+                .then(
+                    (value) => ({ value }),
+                    (error) => ({ error }),
+                ),
+            late,
+        ]);
+        clearTimeout(timer);
+        if (answer.value) return answer.value;
+        if (!answer.late) last = answer.error ? `an error: ${answer.error.message.split('\n')[0]}` : `the answer ${show(answer.value)}`;
+        if (answer.late || Date.now() >= deadline) {
+            const seen = state ? await state().catch((e) => `no state: ${e.message}`) : '';
+            throw new Error(`waited ${seconds} s for ${what}; seen: ${show(seen)} (last: ${last})`);
+        }
+        // The pace of the asking, as waitFor's polling.
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+}
+
+// python3's http.server, as scripts/run.sh --web serves the page.
+export async function startServer(siteDir = givenSiteDir) {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir], {
+        stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    const port = await new Promise((resolve, reject) => {
+        let output = '';
+        const timer = setTimeout(() => reject(new Error(`no server after 10 s: ${output}`)), 10000);
+        server.stdout.on('data', (chunk) => {
+            output += chunk;
+            const found = /port (\d+)/.exec(output);
+            if (found) {
+                clearTimeout(timer);
+                resolve(Number(found[1]));
+            }
+        });
+        server.on('exit', (code) => reject(new Error(`the server ended (${code}): ${output}`)));
+    });
+    server.stderr.resume(); // its request log
+    return { server, origin: `http://127.0.0.1:${port}` };
+}
+
+// Each pair's outcome from zolk_weboutcomes, one JSON object a pair.
+export function nativeOutcomes(pairs, outcomesTool = givenOutcomesTool) {
+    const records = pairs.map(([a, b]) => {
+        const bytesA = Buffer.from(a, 'utf8');
+        const bytesB = Buffer.from(b, 'utf8');
+        return Buffer.concat([Buffer.from(`${bytesA.length} ${bytesB.length}\n`), bytesA, bytesB]);
+    });
+    const run = spawnSync(outcomesTool, [], { input: Buffer.concat(records), maxBuffer: 1 << 30 });
+    if (run.status !== 0) throw new Error(`zolk_weboutcomes failed: ${run.stderr}`);
+    const lines = run.stdout.toString('utf8').trimEnd().split('\n');
+    if (lines.length !== pairs.length) throw new Error(`zolk_weboutcomes gave ${lines.length} lines for ${pairs.length} pairs`);
+    return lines.map((line) => JSON.parse(line));
 }
