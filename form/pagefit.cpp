@@ -53,8 +53,8 @@ double touchScaleDown(std::span<const PixelSize, ControlCount> needed) noexcept
     double y = 0;
     for (std::size_t i = 0; i < ControlCount; ++i) {
         const ControlSpec& control = kControls.at(i);
-        const int least = control.kind == ControlKind::Label ? needed[i].height
-                                                             : std::max(needed[i].height, kTouchTargetPx);
+        const int least
+            = control.kind == ControlKind::Label ? needed[i].height : std::max(needed[i].height, kTouchTargetPx);
         y = std::max(y, static_cast<double>(least) / control.twips.height);
     }
     return y;
@@ -65,8 +65,8 @@ double touchLeastAcross(std::span<const PixelSize, ControlCount> needed) noexcep
     double x = 0;
     for (std::size_t i = 0; i < ControlCount; ++i) {
         const ControlSpec& control = kControls.at(i);
-        const int least = control.kind == ControlKind::Label ? needed[i].width
-                                                             : std::max(needed[i].width, kTouchTargetPx);
+        const int least
+            = control.kind == ControlKind::Label ? needed[i].width : std::max(needed[i].width, kTouchTargetPx);
         x = std::max(x, static_cast<double>(least) / roomAcross(control));
     }
     return x;

@@ -116,8 +116,8 @@ enum class PageEvent : std::uint8_t {
     Count,
 };
 constexpr std::array<std::string_view, static_cast<std::size_t>(PageEvent::Count)> kPageEvents {
-    "tick",          "runDone",        "cancel",    "progressClosed",  "messageClosed",
-    "resultEdited",  "runProgressed", "runOutOfMemory", "runFailed", "viewportChanged",
+    "tick",         "runDone",       "cancel",         "progressClosed", "messageClosed",
+    "resultEdited", "runProgressed", "runOutOfMemory", "runFailed",      "viewportChanged",
 };
 
 // The run of a press, in the page's worker. The worker tells the page how
@@ -276,8 +276,7 @@ void placeControls()
         needed.at(i) = { static_cast<int>(ViewCall("neededWidth").text("name", name).send()),
                          static_cast<int>(ViewCall("neededHeight").text("name", name).send()) };
     }
-    const form::GridScale scale
-        = form::gridScale(fit, needed, static_cast<int>(ViewCall("viewportWidth").send()));
+    const form::GridScale scale = form::gridScale(fit, needed, static_cast<int>(ViewCall("viewportWidth").send()));
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const form::ControlSpec& control = form::kControls.at(i);
         placeControl(control.name,
@@ -384,7 +383,7 @@ EMSCRIPTEN_KEEPALIVE void zolk_place_progress_window(int viewportWidth, int view
     // The page is its own work area, and Form1 has no title bar.
     const form::PixelRect place = form::progressWindowPlace({ 0, 0, viewportWidth, viewportHeight },
                                                             { formLeft, formTop, formWidth, formHeight }, formTop,
-                                                            { width, dialogHeight }, form::kDesignDpi);
+                                                            { width + frameWidth, dialogHeight }, form::kDesignDpi);
     ViewCall("placeProgressWindow").number("left", place.left).number("top", place.top).number("width", width).send();
 }
 

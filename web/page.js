@@ -217,9 +217,12 @@
         return box;
     }
 
-    // What each control needs to show its content whole, in CSS pixels.
+    // What each control needs to show its content whole, in CSS pixels: a
+    // button or a label measured free of the size it was last given.
     function neededSize(control) {
         if (control.tagName !== 'INPUT') {
+            control.style.width = '';
+            control.style.height = '';
             control.classList.add('measured');
             const box = control.getBoundingClientRect();
             control.classList.remove('measured');

@@ -2,8 +2,8 @@
 // itself, so that the page states none of them a second time:
 //   zolk_pagefiles TEMPLATE_DIR OUTPUT_DIR
 // fills index.html.in and manifest.webmanifest.in from TEMPLATE_DIR into
-// OUTPUT_DIR, and writes layout.css there, where the form's controls go. A template names what goes in as @NAME@; a name the generator
-// does not know, or a template it cannot read, fails the build.
+// OUTPUT_DIR, and writes layout.css there, where the form's controls go. A template names what goes in as @NAME@; a
+// name the generator does not know, or a template it cannot read, fails the build.
 
 #include "pagemarkup.h"
 

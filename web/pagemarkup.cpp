@@ -74,7 +74,8 @@ std::string desktopRules()
     std::string rules = rule(form::kWindowName, "width: " + px(client.width) + "; height: " + px(client.height) + ";");
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const form::ControlSpec& control = form::kControls.at(i);
-        const form::PixelRect place = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
+        const form::PixelRect place
+            = form::controlPlace(control.kind, form::toPixels(control.twips, scale), needed.at(i));
         std::string box = "left: " + px(place.left) + "; top: " + px(place.top) + ";";
         if (control.kind != form::ControlKind::Label)
             box += " width: " + px(place.width) + "; height: " + px(place.height) + ";";
@@ -99,24 +100,26 @@ std::string touchRules()
     const form::GridScale least = form::gridScale(form::PageFit::Touch, needed, 0);
     const form::GridScale most = form::gridScale(form::PageFit::Touch, needed, std::numeric_limits<int>::max() / 2);
     const int margins = 2 * (form::pageSizes(form::PageFit::Touch).marginPx + form::kFormFramePx);
-    std::string rules = rule(form::kWindowName,
-                             "--x: clamp(" + px(least.x) + ", (100vw - " + px(margins) + ") / "
-                                 + std::to_string(form::kClientWidthTwips) + ", " + px(most.x) + "); width: "
-                                 + across(form::kClientWidthTwips) + "; height: "
-                                 + px(form::clientPixels(most).height) + ";");
+    std::string rules
+        = rule(form::kWindowName,
+               "--x: clamp(" + px(least.x) + ", (100vw - " + px(margins) + ") / "
+                   + std::to_string(form::kClientWidthTwips) + ", " + px(most.x) + "); width: "
+                   + across(form::kClientWidthTwips) + "; height: " + px(form::clientPixels(most).height) + ";");
     for (std::size_t i = 0; i < form::ControlCount; ++i) {
         const form::ControlSpec& control = form::kControls.at(i);
         const form::TwipRect& twips = control.twips;
         const form::PixelRect box = form::toPixels(twips, most);
         if (control.kind == form::ControlKind::Label) {
             // Moved left as controlPlace moves a caption wider than its box.
-            rules += rule(control.name, "left: max(0px, min(" + across(twips.left) + ", calc("
-                                            + std::to_string(twips.left + twips.width) + " * var(--x) - "
-                                            + px(needed.at(i).width) + "))); top: " + px(box.top) + ";");
+            rules += rule(control.name,
+                          "left: max(0px, min(" + across(twips.left) + ", calc("
+                              + std::to_string(twips.left + twips.width) + " * var(--x) - " + px(needed.at(i).width)
+                              + "))); top: " + px(box.top) + ";");
             continue;
         }
-        rules += rule(control.name, "left: " + across(twips.left) + "; top: " + px(box.top) + "; width: "
-                                        + across(twips.width) + "; height: " + px(box.height) + ";");
+        rules += rule(control.name,
+                      "left: " + across(twips.left) + "; top: " + px(box.top) + "; width: " + across(twips.width)
+                          + "; height: " + px(box.height) + ";");
     }
     return rules;
 }

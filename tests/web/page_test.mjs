@@ -7,14 +7,14 @@
 // ARTEFACT_DIR where the screenshots go. ZOLK_CHROMIUM names the browser
 // (default /usr/bin/chromium).
 
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
-import { Checks, show, waitFor } from './harness.mjs';
+import { Checks, nativeOutcomes, show, startServer, waitFor } from './harness.mjs';
 
 const [siteDir, outcomesTool, artefactDir] = process.argv.slice(2);
 if (!siteDir || !outcomesTool || !artefactDir) {
@@ -26,20 +26,6 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 const checks = new Checks();
 
 // --- the form library's own answers ------------------------------------------------
-// Each pair's outcome from zolk_weboutcomes, one JSON object a pair.
-function nativeOutcomes(pairs) {
-    const records = pairs.map(([a, b]) => {
-        const bytesA = Buffer.from(a, 'utf8');
-        const bytesB = Buffer.from(b, 'utf8');
-        return Buffer.concat([Buffer.from(`${bytesA.length} ${bytesB.length}\n`), bytesA, bytesB]);
-    });
-    const run = spawnSync(outcomesTool, [], { input: Buffer.concat(records), maxBuffer: 1 << 30 });
-    if (run.status !== 0) throw new Error(`zolk_weboutcomes failed: ${run.stderr}`);
-    const lines = run.stdout.toString('utf8').trimEnd().split('\n');
-    if (lines.length !== pairs.length) throw new Error(`zolk_weboutcomes gave ${lines.length} lines for ${pairs.length} pairs`);
-    return lines.map((line) => JSON.parse(line));
-}
-
 function nativeLayout() {
     const run = spawnSync(outcomesTool, ['--layout']);
     if (run.status !== 0) throw new Error(`zolk_weboutcomes --layout failed: ${run.stderr}`);
@@ -47,28 +33,6 @@ function nativeLayout() {
 }
 
 // --- the server, the browser, and a page in it --------------------------------------
-// python3's http.server, as scripts/run.sh --web serves the page.
-async function startServer() {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir], {
-        stdio: ['ignore', 'pipe', 'pipe'],
-    });
-    const port = await new Promise((resolve, reject) => {
-        let output = '';
-        const timer = setTimeout(() => reject(new Error(`no server after 10 s: ${output}`)), 10000);
-        server.stdout.on('data', (chunk) => {
-            output += chunk;
-            const found = /port (\d+)/.exec(output);
-            if (found) {
-                clearTimeout(timer);
-                resolve(Number(found[1]));
-            }
-        });
-        server.on('exit', (code) => reject(new Error(`the server ended (${code}): ${output}`)));
-    });
-    server.stderr.resume(); // its request log
-    return { server, origin: `http://127.0.0.1:${port}` };
-}
-
 const profile = mkdtempSync(join(tmpdir(), 'zolk-chromium-'));
 // Headless, and quiet: a fresh profile, and none of the browser's own calls
 // home, which would make the page look as if it talked to other hosts.
@@ -174,8 +138,10 @@ function observe() {
 const foreignRequests = [];
 const consoleErrors = [];
 
-async function openPage() {
+// A new tab, loaded and ready; `viewport` as puppeteer's setViewport takes it.
+async function openPage({ viewport } = {}) {
     const page = await browser.newPage();
+    if (viewport) await page.setViewport(viewport);
     await page.evaluateOnNewDocument(observe);
     page.on('request', (request) => {
         const url = request.url();
@@ -634,6 +600,227 @@ await checks.run('axe on the start page', async () => {
 
 // A run of 10^15 passes: far longer than any test waits.
 const endless = ['1', '1000000000000000'];
+
+// --- where people are: phones, dark and high-contrast themes ---------------------------
+// Each control's box in CSS pixels, its text's size, and whether the page
+// fits its viewport with no zooming out.
+function formBoxes(page) {
+    return page.evaluate(() => {
+        const boxOf = (element) => {
+            const box = element.getBoundingClientRect();
+            return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height };
+        };
+        const controls = Object.fromEntries(
+            ['Form1', 'a', 'b', 'Trouver', 'r', 'Label1'].map((id) => {
+                const element = document.getElementById(id);
+                return [id, { ...boxOf(element), fontSize: parseFloat(getComputedStyle(element).fontSize) }];
+            }),
+        );
+        return {
+            controls,
+            pageWidth: document.documentElement.scrollWidth,
+            viewportWidth: window.innerWidth,
+            zoom: window.visualViewport.scale,
+        };
+    });
+}
+
+// The boxes given as CSS pixels, each edge within `tolerance` of `expected`'s.
+function boxesAgree(what, boxes, expected, tolerance) {
+    for (const [id, box] of Object.entries(expected))
+        for (const edge of ['left', 'top', 'width', 'height'].filter((name) => name in box))
+            checks.check(`${what}: ${id}'s ${edge} within ${tolerance} px`, Math.abs(boxes[id][edge] - box[edge]) <= tolerance, {
+                seen: boxes[id],
+                expected: box,
+            });
+}
+
+const touchTargets = ['a', 'b', 'Trouver', 'r'];
+
+// The touch fit's promises: targets a finger can take, text a phone does not
+// zoom into, the grid's arrangement, and nothing wider than the screen.
+function checkTouchForm(where, { controls, pageWidth, viewportWidth, zoom }) {
+    checks.equal(`${where}: no zooming out`, zoom, 1);
+    checks.check(`${where}: nothing wider than the screen`, pageWidth <= viewportWidth, { pageWidth, viewportWidth });
+    checks.check(`${where}: Form1 inside the screen`, controls.Form1.left >= 0 && controls.Form1.right <= viewportWidth, controls.Form1);
+    for (const id of touchTargets) {
+        const box = controls[id];
+        checks.check(`${where}: ${id} at least 44×44`, box.width >= 44 && box.height >= 44, box);
+        checks.check(`${where}: ${id}'s text at least 16 px`, box.fontSize >= 16, box.fontSize);
+    }
+    const { a, b, Trouver, r, Label1 } = controls;
+    checks.check(`${where}: a, b, Trouver left to right`, a.right <= b.left && b.right <= Trouver.left, { a, b, Trouver });
+    checks.check(`${where}: the label left of r`, Label1.left >= controls.Form1.left && Label1.right <= r.left, { Label1, r });
+    checks.check(`${where}: the rows apart`, Math.max(a.bottom, b.bottom, Trouver.bottom) <= Math.min(r.top, Label1.top), controls);
+}
+
+// A dialog's button a finger can take, the dialog inside the screen.
+async function checkTouchDialog(page, where, dialog, button) {
+    const seen = await page.evaluate(
+        (dialogId, buttonId) => {
+            const box = (id) => document.getElementById(id).getBoundingClientRect();
+            return {
+                dialog: box(dialogId).toJSON(),
+                button: box(buttonId).toJSON(),
+                viewportWidth: window.innerWidth,
+                pageWidth: document.documentElement.scrollWidth,
+                zoom: window.visualViewport.scale,
+                form1: box('Form1').toJSON(),
+            };
+        },
+        dialog,
+        button,
+    );
+    checks.check(`${where}: ${button} at least 44×44`, seen.button.width >= 44 && seen.button.height >= 44, seen.button);
+    checks.check(`${where}: the dialog inside the screen`, seen.dialog.left >= 0 && seen.dialog.right <= seen.viewportWidth, seen);
+}
+
+for (const width of [360, 320]) {
+    await checks.run(`a phone ${width} px wide: the form grown for touch, used by taps`, async () => {
+        const phone = await openPage({ viewport: { width, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true } });
+        const where = `${width} px`;
+        checkTouchForm(where, await formBoxes(phone.page));
+        const typed = await phone.page.evaluate(() =>
+            ['a', 'b', 'r'].map((id) => {
+                const field = document.getElementById(id);
+                return `${id}: ${['autocorrect', 'autocapitalize', 'spellcheck'].map((name) => field.getAttribute(name)).join(' ')}`;
+            }),
+        );
+        checks.equal(`${where}: typed text left alone`, typed.join(', '), 'a: off off false, b: off off false, r: off off false');
+        await shot(phone.page, `web-phone-${width}`);
+        checks.equal(`${where}: axe`, await axeViolations(phone.page), '');
+        // Typed and tapped; the on-screen keyboard's Enter is Enter: nothing in a field, a press on Trouver.
+        await setText(phone.page, phone.cdp, 'a', '12');
+        await setText(phone.page, phone.cdp, 'b', '18');
+        await phone.page.keyboard.press('Enter');
+        checks.equal(`${where}: Enter in b presses nothing`, (await state(phone.page)).r, 'Résultat');
+        const before = await phone.page.evaluate(() => window.zolkSeen.ended);
+        await phone.page.tap('#Trouver');
+        await waitFor(phone.page, 'the end of the tapped press', (count) => window.zolkSeen.ended > count, {
+            arg: before,
+            state: () => state(phone.page),
+        });
+        checks.equal(`${where}: 12 18 tapped`, (await state(phone.page)).r, '6');
+        await phone.page.focus('#Trouver');
+        await setText(phone.page, phone.cdp, 'b', '2,5');
+        await phone.page.focus('#Trouver');
+        await pressAndWait(phone.page, phone.cdp, 'enter');
+        await waitFor(phone.page, 'the message', () => document.getElementById('message').open, { state: () => state(phone.page) });
+        await checkTouchDialog(phone.page, where, 'message', 'messageOk');
+        await shot(phone.page, `web-phone-${width}-message`);
+        await phone.page.tap('#messageOk');
+        await waitFor(phone.page, 'the message to close', () => !document.getElementById('message').open, { state: () => state(phone.page) });
+        await setText(phone.page, phone.cdp, 'a', endless[0]);
+        await setText(phone.page, phone.cdp, 'b', endless[1]);
+        await phone.page.tap('#Trouver');
+        await waitFor(phone.page, 'the progress window', () => document.getElementById('progress').open, { state: () => state(phone.page) });
+        await checkTouchDialog(phone.page, where, 'progress', 'cancel');
+        const stopping = await phone.page.evaluate(() => window.zolkSeen.ended);
+        await phone.page.tap('#cancel');
+        await waitFor(phone.page, 'the run to stop', (count) => window.zolkSeen.ended > count, { arg: stopping, state: () => state(phone.page) });
+        checks.equal(`${where}: r kept through the cancel`, (await state(phone.page)).r, '6');
+        await phone.page.close();
+    });
+}
+
+await checks.run('a desktop window made narrow gets the touch fit, and wide again the desktop form', async () => {
+    const wide = await formBoxes(page);
+    try {
+        await page.setViewport({ width: 320, height: 600 });
+        await waitFor(page, 'the form placed for 320 px', () => document.getElementById('Form1').getBoundingClientRect().right <= window.innerWidth, {
+            state: () => formBoxes(page),
+        });
+        checkTouchForm('320 px, fine pointer', await formBoxes(page));
+    } finally {
+        await page.setViewport({ width: 800, height: 600 });
+    }
+    await waitFor(page, 'the form placed for 800 px', () => parseFloat(getComputedStyle(document.getElementById('a')).fontSize) === 13, {
+        state: () => formBoxes(page),
+    });
+    boxesAgree('800 px again', (await formBoxes(page)).controls, wide.controls, 0);
+});
+
+// The form before its engine runs: the engine's files held back, the form is
+// where the build placed it, within a few pixels of where the engine puts it.
+for (const viewport of [
+    { width: 800, height: 600 },
+    { width: 360, height: 740, isMobile: true, hasTouch: true },
+]) {
+    await checks.run(`the form drawn before the engine runs, ${viewport.width} px`, async () => {
+        const placed = await openPage({ viewport });
+        const engineBoxes = (await formBoxes(placed.page)).controls;
+        await placed.page.close();
+        const early = await browser.newPage();
+        await early.setViewport(viewport);
+        await early.setRequestInterception(true);
+        early.on('request', (request) => (/zolk\.(js|wasm)$/.test(request.url()) ? request.abort() : request.continue()));
+        await early.goto(`${origin}/`, { waitUntil: 'load' });
+        const shown = await early.evaluate(() => getComputedStyle(document.getElementById('Form1')).visibility);
+        checks.equal('Form1 shown', shown, 'visible');
+        delete engineBoxes.Label1.width; // sized to its caption in either case
+        boxesAgree('placed by the build', (await formBoxes(early)).controls, engineBoxes, 3);
+        await shot(early, `web-before-engine-${viewport.width}`);
+        await early.close();
+    });
+}
+
+// The relative luminance of a CSS colour "rgb(r, g, b)".
+function luminance(colour) {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+        const v = Number(c) / 255;
+        return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+await checks.run('a dark scheme, as the system asks: dark page, light text, no contrast fault', async () => {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    await load(page, 'reload');
+    const colours = await page.evaluate(() =>
+        Object.fromEntries(
+            ['body', '#Form1', '#a', '#Trouver'].map((selector) => {
+                const style = getComputedStyle(document.querySelector(selector));
+                return [selector, { background: style.backgroundColor, text: style.color }];
+            }),
+        ),
+    );
+    for (const [selector, { background, text }] of Object.entries(colours)) {
+        checks.check(`${selector}: a dark background`, luminance(background) < 0.1, background);
+        checks.check(`${selector}: light text`, luminance(text) > 0.6, text);
+    }
+    await shot(page, 'web-dark');
+    checks.equal('axe, dark', await axeViolations(page), '');
+    await setText(page, cdp, 'a', '2,5');
+    await pressAndWait(page, cdp, 'click');
+    await shot(page, 'web-dark-message');
+    checks.equal('axe, dark, with the message', await axeViolations(page), '');
+    await closeMessage(page, 'Escape');
+    await page.emulateMediaFeatures([]);
+});
+
+await checks.run('forced colours: frames and the focus ring drawn in system colours', async () => {
+    // puppeteer's own emulateMediaFeatures does not take this feature.
+    await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    await load(page, 'reload');
+    const seen = await page.evaluate(() => {
+        const style = (id) => getComputedStyle(document.getElementById(id));
+        const frame = (id) => ({ width: parseFloat(style(id).borderTopWidth), colour: style(id).borderTopColor, inside: style(id).backgroundColor });
+        return {
+            forced: matchMedia('(forced-colors: active)').matches,
+            frames: Object.fromEntries(['Form1', 'a', 'Trouver', 'r'].map((id) => [id, frame(id)])),
+            page: getComputedStyle(document.body).backgroundColor,
+            focus: { style: style('a').outlineStyle, width: parseFloat(style('a').outlineWidth), colour: style('a').outlineColor },
+        };
+    });
+    checks.check('forced colours on', seen.forced);
+    for (const [id, frame] of Object.entries(seen.frames))
+        checks.check(`${id}'s frame drawn, unlike what it holds`, frame.width >= 1 && frame.colour !== frame.inside, frame);
+    checks.check('the focus ring drawn, unlike the page', seen.focus.style === 'solid' && seen.focus.width >= 2 && seen.focus.colour !== seen.page, seen.focus);
+    await shot(page, 'web-forced-colours');
+    checks.equal('axe, forced colours', await axeViolations(page), '');
+    await cdp.send('Emulation.setEmulatedMedia', { features: [] });
+    await load(page, 'reload');
+});
 
 await checks.run('a long run: progress, input blocked, Esc and Annuler stop it', async () => {
     for (const stop of ['Escape', 'Annuler']) {

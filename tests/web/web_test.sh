@@ -39,10 +39,11 @@ minibrowser=${ZOLK_MINIBROWSER:-/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBro
 command -v Xvfb >/dev/null || fail "no Xvfb, on which WebKitGTK runs (Debian's xvfb: $install_hint)"
 
 cd "$here"
-# Both test files run, whatever the first gives, and either failing fails
-# the phase.
+# Every test file runs, whatever the others give, and any failing fails the
+# phase.
 status=0
 ZOLK_CHROMIUM=$chromium node page_test.mjs "$build_dir/site" "$outcomes" "$build_dir/artefacts" || status=1
 ZOLK_FIREFOX=$firefox ZOLK_WEBKIT_DRIVER=$webkit_driver ZOLK_MINIBROWSER=$minibrowser \
     node engines_test.mjs "$build_dir/site" "$outcomes" "$build_dir/artefacts" || status=1
+ZOLK_CHROMIUM=$chromium node lighthouse_test.mjs "$build_dir/site" "$build_dir/artefacts" || status=1
 exit "$status"
