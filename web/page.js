@@ -363,5 +363,7 @@
         if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     }
 
-    start();
+    // The form shows first: it needs nothing of the engine, whose download
+    // waits for the page's first frame, not to share the network with it.
+    requestAnimationFrame(() => setTimeout(start, 0));
 })();
