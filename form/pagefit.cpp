@@ -48,28 +48,22 @@ int roomAcross(const ControlSpec& control) noexcept
     return control.kind == ControlKind::Label ? box.left + box.width : box.width;
 }
 
-double touchScaleDown(std::span<const PixelSize, ControlCount> needed) noexcept
-{
-    double y = 0;
-    for (std::size_t i = 0; i < ControlCount; ++i) {
-        const ControlSpec& control = kControls.at(i);
-        const int least
-            = control.kind == ControlKind::Label ? needed[i].height : std::max(needed[i].height, kTouchTargetPx);
-        y = std::max(y, static_cast<double>(least) / control.twips.height);
-    }
-    return y;
-}
+enum class Axis : std::uint8_t { Across, Down };
 
-double touchLeastAcross(std::span<const PixelSize, ControlCount> needed) noexcept
+// The least scale along `axis` at which every control shows its text whole
+// and, but a label, is a target a finger can take.
+double leastTouchScale(std::span<const PixelSize, ControlCount> needed, Axis axis) noexcept
 {
-    double x = 0;
+    double scale = 0;
     for (std::size_t i = 0; i < ControlCount; ++i) {
         const ControlSpec& control = kControls.at(i);
-        const int least
-            = control.kind == ControlKind::Label ? needed[i].width : std::max(needed[i].width, kTouchTargetPx);
-        x = std::max(x, static_cast<double>(least) / roomAcross(control));
+        int least = axis == Axis::Across ? needed[i].width : needed[i].height;
+        if (control.kind != ControlKind::Label)
+            least = std::max(least, kTouchTargetPx);
+        const int room = axis == Axis::Across ? roomAcross(control) : control.twips.height;
+        scale = std::max(scale, static_cast<double>(least) / room);
     }
-    return x;
+    return scale;
 }
 
 } // namespace
@@ -87,10 +81,10 @@ GridScale gridScale(PageFit fit, std::span<const PixelSize, ControlCount> needed
         const double scale = pixelsPerTwip(kDesignDpi, needed);
         return { scale, scale };
     }
-    const double y = touchScaleDown(needed);
+    const double y = leastTouchScale(needed, Axis::Down);
     const int room = viewportWidth - 2 * (kTouchMarginPx + kFormFramePx);
     const double fits = static_cast<double>(room) / kClientWidthTwips;
-    return { std::max(touchLeastAcross(needed), std::min(y, fits)), y };
+    return { std::max(leastTouchScale(needed, Axis::Across), std::min(y, fits)), y };
 }
 
 PixelSize estimatedNeed(const ControlSpec& control, int fontPx) noexcept

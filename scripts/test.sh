@@ -55,7 +55,7 @@ phases=(
     "desktop|runs build/'s desktop and package tests: the program on an X display, read as a screen reader would; its .deb"
     "wayland|runs the program in Wayland sessions of its own under weston: with Xwayland, alone, at scale 2"
     "sanitize|builds build-sanitize/ from empty with AddressSanitizer and UndefinedBehaviorSanitizer and the Unix Makefiles generator, runs the unit and gui tests"
-    "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium: its cases, every row against the form library, axe, offline"
+    "web|builds the page into build-web/site/ with build-wasm/, runs the unit tables of that WebAssembly build under node, and drives it in headless Chromium (its cases, every row against the form library, phones, dark and forced colours, axe, offline), in Firefox ESR and in WebKitGTK (a user's checks), and audits it with Lighthouse"
     "fuzz|fuzzes each libFuzzer target for ${ZOLK_FUZZ_RUNS:-400000} runs (ZOLK_FUZZ_RUNS), in build-fuzz/"
     "windows|cross-builds build-windows/ (the .exe, its installer and zip) and runs its tests under Wine"
     "analyze|shellcheck over every shell script, eslint over all our JavaScript, clang-tidy over the program's code and the benchmarks (with the host's and the mingw cross build's flags), cppcheck over all our sources"

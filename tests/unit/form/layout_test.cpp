@@ -1,3 +1,4 @@
+#include "controlexamples.h"
 #include "headerexamples.h"
 #include "layout.h"
 
@@ -11,25 +12,11 @@ using namespace zolk::form;
 using zolk::testsupport::checkEachExample;
 using zolk::testsupport::HeaderExample;
 using zolk::testsupport::kAnyNumber;
+using zolk::testsupport::neededFromArguments;
 using zolk::testsupport::numberItem;
-using zolk::testsupport::sizeItem;
+using zolk::testsupport::overlap;
 
 namespace {
-
-ControlIndex indexOf(std::string_view name)
-{
-    for (std::size_t i = 0; i < ControlCount; ++i) {
-        if (kControls.at(i).name == name)
-            return static_cast<ControlIndex>(i);
-    }
-    throw std::invalid_argument(std::string(name));
-}
-
-bool overlap(const TwipRect& one, const TwipRect& other)
-{
-    return one.left < other.left + other.width && other.left < one.left + one.width
-        && one.top < other.top + other.height && other.top < one.top + one.height;
-}
 
 bool inside(const PixelRect& box, const PixelSize& client)
 {
@@ -42,12 +29,7 @@ TEST(Layout, headerExamples)
     checkEachExample("layout.h", "pixelsPerTwip", 7U, kAnyNumber, 1U, [](const HeaderExample& example) {
         const std::vector<std::string>& arguments = example.arguments;
         // The dpi, then a name and a size for each control that needs room.
-        ASSERT_EQ(arguments.size() % 2, 1U);
-        std::array<PixelSize, ControlCount> needed {};
-        for (std::size_t i = 1; i < arguments.size(); i += 2) {
-            const auto size = sizeItem(arguments[i + 1]);
-            needed.at(indexOf(arguments[i])) = { size.width, size.height };
-        }
+        const auto needed = neededFromArguments(arguments, 1);
         const auto expected = numberItem<double>(example.results[0]);
         // The header gives six significant digits.
         EXPECT_NEAR(pixelsPerTwip(numberItem<int>(arguments[0]), needed), expected, expected * 1e-5);
@@ -99,8 +81,7 @@ TEST(Layout, pixelsKeepTheGridWholeAtEveryScale)
             EXPECT_GT(one.width, 0);
             for (std::size_t j = i + 1; j < ControlCount; ++j) {
                 const PixelRect other = toPixels(kControls.at(j).twips, scale);
-                EXPECT_FALSE(overlap({ one.left, one.top, one.width, one.height },
-                                     { other.left, other.top, other.width, other.height }))
+                EXPECT_FALSE(overlap(one, other))
                     << kControls.at(i).name << " " << kControls.at(j).name << " at " << dpi;
             }
         }

@@ -1,3 +1,4 @@
+#include "controlexamples.h"
 #include "headerexamples.h"
 #include "pagefit.h"
 
@@ -9,25 +10,19 @@
 
 using namespace zolk::form;
 using zolk::testsupport::checkEachExample;
+using zolk::testsupport::controlIndexOf;
 using zolk::testsupport::HeaderExample;
 using zolk::testsupport::kAnyNumber;
+using zolk::testsupport::neededFromArguments;
 using zolk::testsupport::numberItem;
+using zolk::testsupport::overlap;
 using zolk::testsupport::sizeItem;
 
 namespace {
 
 const ControlSpec& controlNamed(std::string_view name)
 {
-    for (const ControlSpec& control : kControls) {
-        if (control.name == name)
-            return control;
-    }
-    throw std::invalid_argument(std::string(name));
-}
-
-ControlIndex indexOf(std::string_view name)
-{
-    return static_cast<ControlIndex>(&controlNamed(name) - kControls.data());
+    return kControls.at(controlIndexOf(name));
 }
 
 PageFit fitNamed(const std::string& name)
@@ -50,12 +45,6 @@ std::array<PixelRect, ControlCount> places(GridScale scale, const std::array<Pix
     return boxes;
 }
 
-bool overlap(const PixelRect& one, const PixelRect& other)
-{
-    return one.left < other.left + other.width && other.left < one.left + one.width
-        && one.top < other.top + other.height && other.top < one.top + one.height;
-}
-
 int widthInQuery(const std::string& query)
 {
     const std::string before = "(max-width: ";
@@ -70,12 +59,7 @@ TEST(PageFit, headerExamples)
     checkEachExample("pagefit.h", "gridScale", 8U, kAnyNumber, 2U, [](const HeaderExample& example) {
         const std::vector<std::string>& arguments = example.arguments;
         // The fit and the viewport's width, then a name and a size for each control that needs room.
-        ASSERT_EQ(arguments.size() % 2, 0U);
-        std::array<PixelSize, ControlCount> needed {};
-        for (std::size_t i = 2; i < arguments.size(); i += 2) {
-            const auto size = sizeItem(arguments[i + 1]);
-            needed.at(indexOf(arguments[i])) = { size.width, size.height };
-        }
+        const auto needed = neededFromArguments(arguments, 2);
         const GridScale scale = gridScale(fitNamed(arguments[0]), needed, numberItem<int>(arguments[1]));
         // The header gives six significant digits.
         const auto x = numberItem<double>(example.results[0]);
