@@ -65,14 +65,14 @@ inline constexpr int kFormFramePx = 1;
 //
 // Examples of estimatedNeed:
 //   a 13        -> 48x17
-//   r 16        -> 74x21
-//   Trouver 13  -> 58x17
-//   Label1 13   -> 88x15
+//   r 16        -> 73x21
+//   Trouver 13  -> 57x17
+//   Label1 13   -> 87x15
 [[nodiscard]] PixelSize estimatedNeed(const ControlSpec& control, int fontPx) noexcept;
 [[nodiscard]] std::array<PixelSize, ControlCount> estimatedNeeds(int fontPx) noexcept;
 // Debian's default sans-serif over the form's captions; narrower fonts
 // only leave more room.
-inline constexpr double kAverageAdvance = 0.52;
+inline constexpr double kAverageAdvance = 0.514;
 inline constexpr double kLineHeight = 1.15;
 
 // How wide the page's progress dialog's content is: as progressContentWidth

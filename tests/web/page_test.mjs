@@ -734,7 +734,8 @@ await checks.run('a desktop window made narrow gets the touch fit, and wide agai
     } finally {
         await page.setViewport({ width: 800, height: 600 });
     }
-    await waitFor(page, 'the form placed for 800 px', () => parseFloat(getComputedStyle(document.getElementById('a')).fontSize) === 13, {
+    await waitFor(page, 'the form placed for 800 px', (width) => document.getElementById('Form1').getBoundingClientRect().width === width, {
+        arg: wide.controls.Form1.width,
         state: () => formBoxes(page),
     });
     boxesAgree('800 px again', (await formBoxes(page)).controls, wide.controls, 0);
@@ -752,11 +753,19 @@ for (const viewport of [
         await placed.page.close();
         const early = await browser.newPage();
         await early.setViewport(viewport);
+        // Past the service worker, which would serve the engine from its cache.
+        await early.setBypassServiceWorker(true);
         await early.setRequestInterception(true);
         early.on('request', (request) => (/zolk\.(js|wasm)$/.test(request.url()) ? request.abort() : request.continue()));
         await early.goto(`${origin}/`, { waitUntil: 'load' });
-        const shown = await early.evaluate(() => getComputedStyle(document.getElementById('Form1')).visibility);
-        checks.equal('Form1 shown', shown, 'visible');
+        const shown = await early.evaluate(() => ({
+            visibility: getComputedStyle(document.getElementById('Form1')).visibility,
+            placedByEngine: ['Form1', 'a', 'b', 'Trouver', 'r', 'Label1'].filter((id) => document.getElementById(id).style.cssText !== ''),
+            engine: typeof window.createZolk,
+        }));
+        checks.equal('Form1 shown', shown.visibility, 'visible');
+        checks.equal('no engine', shown.engine, 'undefined');
+        checks.equal('nothing placed by the engine', shown.placedByEngine.join(' '), '');
         delete engineBoxes.Label1.width; // sized to its caption in either case
         boxesAgree('placed by the build', (await formBoxes(early)).controls, engineBoxes, 3);
         await shot(early, `web-before-engine-${viewport.width}`);
