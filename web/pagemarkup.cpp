@@ -35,6 +35,7 @@ std::map<std::string, std::string, std::less<>> templateValues()
         { "CANCEL", captionMarkup(form::text::kCancelCaption) },
         { "OK", captionMarkup(form::text::kOkCaption) },
         { "DESCRIPTION", htmlEscaped(form::text::kPageDescription) },
+        { "DESCRIPTION_JSON", jsonEscaped(form::text::kPageDescription) },
         { "LICENCES", htmlEscaped(form::text::kLicencesLink) },
     };
 }

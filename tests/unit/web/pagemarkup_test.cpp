@@ -1,4 +1,5 @@
 #include "headerexamples.h"
+#include "pagefit.h"
 #include "pagemarkup.h"
 
 #include <gtest/gtest.h>
@@ -85,5 +86,46 @@ TEST(PageMarkup, filledTemplateRefusesWhatItDoesNotKnow)
     for (const char* text : { "@UNKNOWN@", "a @TITLE", "@title@" }) {
         SCOPED_TRACE(text);
         EXPECT_THROW(static_cast<void>(web::filledTemplate(text)), std::runtime_error);
+    }
+}
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// One rule for Form1 and each control in either fit, the touch fit's under
+// the query the engine goes by, each with the sizes of its fit.
+TEST(PageMarkup, layoutStylePlacesEveryControlForEachFit)
+{
+    const std::string style = web::layoutStyle();
+    const std::size_t media = style.find("@media " + form::touchMediaQuery() + " {\n");
+    ASSERT_NE(media, std::string::npos) << style;
+    const std::string desktop = style.substr(0, media);
+    const std::string touch = style.substr(media);
+    std::vector<std::string_view> names { form::kWindowName };
+    for (const form::ControlSpec& control : form::kControls)
+        names.push_back(control.name);
+    for (const std::string_view name : names) {
+        SCOPED_TRACE(std::string(name));
+        EXPECT_EQ(occurrences(desktop, "#" + std::string(name) + " { left: "), name == form::kWindowName ? 0U : 1U);
+        EXPECT_EQ(occurrences(desktop, "#" + std::string(name) + " {"), 1U);
+        EXPECT_EQ(occurrences(touch, "#" + std::string(name) + " {"), 1U);
+    }
+    for (const auto& [part, fit] :
+         { std::pair { &desktop, form::PageFit::Desktop }, { &touch, form::PageFit::Touch } }) {
+        const form::PageSizes sizes = form::pageSizes(fit);
+        EXPECT_NE(part->find("--zolk-font: " + std::to_string(sizes.fontPx)
+                             + "px; --zolk-target: " + std::to_string(sizes.targetPx)
+                             + "px; --zolk-margin: " + std::to_string(sizes.marginPx) + "px;"),
+                  std::string::npos)
+            << *part;
     }
 }
