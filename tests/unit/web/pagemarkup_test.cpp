@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -110,9 +112,9 @@ TEST(PageMarkup, layoutStylePlacesEveryControlForEachFit)
     ASSERT_NE(media, std::string::npos) << style;
     const std::string desktop = style.substr(0, media);
     const std::string touch = style.substr(media);
-    std::vector<std::string_view> names { form::kWindowName };
-    for (const form::ControlSpec& control : form::kControls)
-        names.push_back(control.name);
+    std::array<std::string_view, form::ControlCount + 1> names { form::kWindowName };
+    std::transform(form::kControls.begin(), form::kControls.end(), names.begin() + 1,
+                   [](const form::ControlSpec& control) { return control.name; });
     for (const std::string_view name : names) {
         SCOPED_TRACE(std::string(name));
         EXPECT_EQ(occurrences(desktop, "#" + std::string(name) + " { left: "), name == form::kWindowName ? 0U : 1U);
