@@ -58,7 +58,7 @@ for icon in icon-16.png icon-32.png icon-192.png icon-512.png; do
     cp "resources/icons/$icon" "$site/"
 done
 
-# The service worker keeps every file of the site, under a name that changes
+# The service worker keeps every file the page runs on, under a name that changes
 # whenever one of them does.
 /usr/bin/python3 - "$site" web/sw.js.in "$(scripts/fact.sh "$host_dir" ZOLK_EXECUTABLE_NAME)-" <<'PYTHON'
 import hashlib, json, os, sys
@@ -69,7 +69,10 @@ for name in names:
     digest.update(name.encode() + b"\0")
     with open(os.path.join(site, name), "rb") as file:
         digest.update(file.read())
-files = ["./"] + [name for name in names if name != "index.html"]
+# The licence and the notices are read, if ever, online: kept offline, the
+# notices would add some 300 KB to every first visit.
+unkept = {"index.html", "LICENSE", "THIRD-PARTY-NOTICES.txt"}
+files = ["./"] + [name for name in names if name not in unkept]
 text = open(template, encoding="utf-8").read()
 text = text.replace("@PREFIX@", prefix).replace("@VERSION@", digest.hexdigest()[:16])
 text = text.replace("@FILES@", json.dumps(files))
