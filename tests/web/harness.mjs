@@ -12,7 +12,9 @@ import { spawn, spawnSync } from 'node:child_process';
 const [givenSiteDir, givenOutcomesTool] = process.argv.slice(2);
 
 export class Checks {
-    constructor() {
+    // `name` heads the summary line: the test file's part of the phase.
+    constructor(name = 'web') {
+        this.name = name;
         this.passed = 0;
         this.failed = [];
         this.current = '';
@@ -28,6 +30,15 @@ export class Checks {
         this.failed.push(`${where}${what}${seen === '' ? '' : ` (seen: ${show(seen)})`}`);
         console.log(`FAIL ${where}${what}${seen === '' ? '' : `\n     seen: ${show(seen)}`}`);
         return false;
+    }
+
+    // Records one check and prints it either way, with `detail` whole: for
+    // figures worth reading when they pass too.
+    verdict(what, ok, detail) {
+        console.log(`${ok ? 'PASS' : 'FAIL'} ${what}: ${detail}`);
+        if (ok) this.passed += 1;
+        else this.failed.push(what);
+        return ok;
     }
 
     equal(what, actual, expected) {
@@ -54,10 +65,10 @@ export class Checks {
     // The last line: a run that checked nothing has not passed.
     summary() {
         if (this.passed + this.failed.length === 0) {
-            console.log('web: no check ran: FAILED');
+            console.log(`${this.name}: no check ran: FAILED`);
             return false;
         }
-        console.log(`web: ${this.passed} checks passed, ${this.failed.length} failed`);
+        console.log(`${this.name}: ${this.passed} checks passed, ${this.failed.length} failed`);
         for (const failure of this.failed) console.log(`  failed: ${failure}`);
         return this.failed.length === 0;
     }

@@ -13,7 +13,7 @@
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startServer } from './harness.mjs';
+import { Checks, startServer } from './harness.mjs';
 
 const [siteDir, artefactDir] = process.argv.slice(2);
 if (!siteDir || !artefactDir) {
@@ -27,14 +27,7 @@ const categories = ['performance', ...heldCategories];
 // What zolk.js and zolk.wasm carry of others' code (cmake/ZolkWebNotices.cmake).
 const components = ["emscripten's runtime", 'musl', 'libc++', 'libc++abi', 'compiler-rt', 'fast_float', 'fmt'];
 
-let passed = 0;
-const failed = [];
-function verdict(name, ok, detail) {
-    console.log(`${ok ? 'PASS' : 'FAIL'} ${name}: ${detail}`);
-    if (ok) passed += 1;
-    else failed.push(name);
-    return ok;
-}
+const checks = new Checks('lighthouse');
 function fail(message) {
     console.error(`lighthouse: ${message}`);
     process.exit(1);
@@ -66,15 +59,15 @@ async function checkSiteFiles(origin) {
     };
     const licence = await served('LICENSE');
     const ownLicence = readFileSync(new URL('../../LICENSE', import.meta.url));
-    verdict('the site holds LICENSE', licence !== null && licence.length > 0 && licence.equals(ownLicence),
+    checks.verdict('the site holds LICENSE', licence !== null && licence.length > 0 && licence.equals(ownLicence),
         licence === null ? 'not served' : `${licence.length} bytes, ${licence.equals(ownLicence) ? 'the same as' : 'not'} the project's LICENSE`);
     const notices = await served('THIRD-PARTY-NOTICES.txt');
-    if (!verdict('the site holds THIRD-PARTY-NOTICES.txt', notices !== null && notices.length > 0,
+    if (!checks.verdict('the site holds THIRD-PARTY-NOTICES.txt', notices !== null && notices.length > 0,
         notices === null ? 'not served' : `${notices.length} bytes`)) return;
     // The head, before the first copyright file, names each component.
     const head = notices.toString('utf8').split('\n====')[0];
     for (const component of components)
-        verdict(`the notices name ${component}`, head.includes(`\n- ${component}: `), head.includes(component) ? 'named' : 'not in the head');
+        checks.verdict(`the notices name ${component}`, head.includes(`\n- ${component}: `), head.includes(component) ? 'named' : 'not in the head');
 }
 
 // --- the browser and the audit -----------------------------------------------------
@@ -136,17 +129,17 @@ function checkResult(result) {
     console.log(`lighthouse: the report is in ${join(artefactDir, 'lighthouse.html')}`);
     for (const warning of lhr.runWarnings) console.log(`lighthouse: warning: ${warning}`);
     const audited = Object.values(lhr.audits).filter((audit) => audit.score !== null).length;
-    verdict('the audit ran', !lhr.runtimeError && audited > 0,
+    checks.verdict('the audit ran', !lhr.runtimeError && audited > 0,
         lhr.runtimeError ? `${lhr.runtimeError.code}: ${lhr.runtimeError.message}` : `${audited} audits scored`);
 
     for (const id of categories) {
         const category = lhr.categories[id];
         const score = category?.score;
         if (typeof score !== 'number') {
-            verdict(id, false, 'no score');
+            checks.verdict(id, false, 'no score');
         } else if (!heldCategories.includes(id)) {
             console.log(`     ${category.title}: ${score.toFixed(2)} (printed, not held to a figure)`);
-        } else if (!verdict(id, score >= minimum, `${score.toFixed(2)} (at least ${minimum})`)) {
+        } else if (!checks.verdict(id, score >= minimum, `${score.toFixed(2)} (at least ${minimum})`)) {
             for (const ref of category.auditRefs) {
                 const audit = lhr.audits[ref.id];
                 if (audit.score !== null && audit.score < 1) console.log(`     failing: ${audit.id}: ${audit.title}`);
@@ -161,7 +154,7 @@ function checkResult(result) {
     // Every request the page made, as Lighthouse recorded them.
     const requests = lhr.audits['network-requests']?.details?.items ?? [];
     const foreign = requests.map((request) => request.url).filter((url) => !isOwn(url));
-    verdict('the page reached only its own host', requests.length > 0 && foreign.length === 0,
+    checks.verdict('the page reached only its own host', requests.length > 0 && foreign.length === 0,
         requests.length === 0 ? 'no request recorded' : foreign.length === 0 ? `${requests.length} requests` : foreign.join(', '));
 }
 
@@ -184,7 +177,7 @@ function checkNetLog(netLog) {
     try {
         log = JSON.parse(readFileSync(netLog, 'utf8'));
     } catch (error) {
-        verdict("the browser's network log", false, error.message);
+        checks.verdict("the browser's network log", false, error.message);
         return;
     }
     const typeName = Object.fromEntries(Object.entries(log.constants.logEventTypes).map(([name, id]) => [id, name]));
@@ -219,7 +212,7 @@ function checkNetLog(netLog) {
         }
     }
     for (const url of stopped) console.log(`     the browser's own request, ended inside it: ${url}`);
-    verdict('the browser reached only 127.0.0.1', ownConnections > 0 && reached.size === 0,
+    checks.verdict('the browser reached only 127.0.0.1', ownConnections > 0 && reached.size === 0,
         ownConnections === 0 ? 'no connection to the page in its network log' : reached.size === 0
             ? `${ownConnections} connections to 127.0.0.1, and no other` : [...reached].join(', '));
 }
@@ -239,20 +232,14 @@ try {
         auditError = error.message;
     }
     if (result?.lhr) checkResult(result);
-    else verdict('the audit ran', false, auditError);
+    else checks.verdict('the audit ran', false, auditError);
     checkNetLog(netLog);
 } catch (error) {
-    verdict('the run', false, error.stack);
+    checks.verdict('the run', false, error.stack);
 } finally {
     server.kill();
     rmSync(profile, { recursive: true, force: true });
 }
 
-const seconds = ((Date.now() - started) / 1000).toFixed(1);
-if (passed + failed.length === 0) {
-    console.log(`lighthouse: no check ran, in ${seconds} s: FAILED`);
-    process.exit(1);
-}
-console.log(`lighthouse: ${passed} checks passed, ${failed.length} failed, in ${seconds} s`);
-for (const name of failed) console.log(`  failed: ${name}`);
-process.exit(failed.length === 0 ? 0 : 1);
+console.log(`lighthouse: ran in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+process.exit(checks.summary() ? 0 : 1);
