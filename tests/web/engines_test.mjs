@@ -21,7 +21,7 @@ import puppeteer from 'puppeteer-core';
 import { Builder, By, Key } from 'selenium-webdriver';
 import portprober from 'selenium-webdriver/net/portprober.js';
 import remote from 'selenium-webdriver/remote/index.js';
-import { Checks, nativeOutcomes, poll, show, startServer, waitFor } from './harness.mjs';
+import { Checks, endless, nativeOutcomes, pageState, poll, show, startServer, waitFor } from './harness.mjs';
 
 const [siteDir, outcomesTool, artefactDir] = process.argv.slice(2);
 if (!siteDir || !outcomesTool || !artefactDir) {
@@ -36,9 +36,6 @@ const checks = new Checks();
 // The profiles, caches and settings of both browsers, new for each run and
 // gone after it: nothing of an earlier run, or of the user's, comes in.
 const scratch = mkdtempSync(join(tmpdir(), 'zolk-engines-'));
-
-// A run of 10^15 passes: far longer than any test waits.
-const endless = ['1', '1000000000000000'];
 
 // --- what stands around the browsers ----------------------------------------------------
 // The browsers' proxy for every host but 127.0.0.1: each request comes
@@ -250,23 +247,6 @@ function watch() {
     new MutationObserver((records) => {
         for (const record of records) if (record.target.open && record.oldValue === null) seen.messagesOpened += 1;
     }).observe(document.getElementById('message'), { attributes: true, attributeOldValue: true, attributeFilter: ['open'] });
-}
-
-// What the page shows, in short.
-function pageState() {
-    const byId = (id) => document.getElementById(id);
-    const focus = document.activeElement;
-    return {
-        a: byId('a').value.slice(0, 30),
-        b: byId('b').value.slice(0, 30),
-        r: byId('r').value.slice(0, 30),
-        focus: focus?.id || focus?.tagName,
-        selection: focus && 'selectionStart' in focus ? [focus.selectionStart, focus.selectionEnd] : null,
-        message: byId('message').open ? `${byId('messageHeadline').textContent} | ${byId('messageDetail').textContent}` : null,
-        progress: byId('progress').open ? byId('progressPercent').textContent : null,
-        busy: byId('Form1').getAttribute('aria-busy'),
-        seen: window.zolkSeen ?? null,
-    };
 }
 
 // --- what a user does -----------------------------------------------------------------------

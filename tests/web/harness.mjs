@@ -126,6 +126,29 @@ export async function poll(what, probe, { seconds = 10, state } = {}) {
     }
 }
 
+// A run of 10^15 passes: far longer than any test waits.
+export const endless = ['1', '1000000000000000'];
+
+// What the page shows, in short, with what the test has seen of it
+// (window.zolkSeen): run in the page, by any driver.
+export function pageState() {
+    const short = (text) => (text.length > 60 ? `${text.slice(0, 25)}…(${text.length})…${text.slice(-25)}` : text);
+    const byId = (id) => document.getElementById(id);
+    const focus = document.activeElement;
+    return {
+        a: short(byId('a').value),
+        b: short(byId('b').value),
+        r: short(byId('r').value),
+        focus: focus?.id || focus?.tagName,
+        selection: focus && 'selectionStart' in focus ? [focus.selectionStart, focus.selectionEnd] : null,
+        message: byId('message').open ? `${byId('messageHeadline').textContent} | ${short(byId('messageDetail').textContent)}` : null,
+        progress: byId('progress').open ? byId('progressPercent').textContent : null,
+        busy: byId('Form1').getAttribute('aria-busy'),
+        announced: byId('announcer').textContent,
+        seen: window.zolkSeen ?? null,
+    };
+}
+
 // python3's http.server, as scripts/run.sh --web serves the page.
 export async function startServer(siteDir = givenSiteDir) {
     const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir], {

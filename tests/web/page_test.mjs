@@ -14,7 +14,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
-import { Checks, nativeOutcomes, show, startServer, waitFor } from './harness.mjs';
+import { Checks, endless, nativeOutcomes, pageState, show, startServer, waitFor } from './harness.mjs';
 
 const [siteDir, outcomesTool, artefactDir] = process.argv.slice(2);
 if (!siteDir || !outcomesTool || !artefactDir) {
@@ -165,23 +165,7 @@ async function load(page, how = 'goto') {
 
 // What the page shows, in short.
 function state(page) {
-    return page.evaluate(() => {
-        const short = (text) => (text.length > 60 ? `${text.slice(0, 25)}…(${text.length})…${text.slice(-25)}` : text);
-        const byId = (id) => document.getElementById(id);
-        const focus = document.activeElement;
-        return {
-            a: short(byId('a').value),
-            b: short(byId('b').value),
-            r: short(byId('r').value),
-            focus: focus?.id || focus?.tagName,
-            selection: focus && 'selectionStart' in focus ? [focus.selectionStart, focus.selectionEnd] : null,
-            message: byId('message').open ? `${byId('messageHeadline').textContent} | ${short(byId('messageDetail').textContent)}` : null,
-            progress: byId('progress').open ? byId('progressPercent').textContent : null,
-            busy: byId('Form1').getAttribute('aria-busy'),
-            announced: byId('announcer').textContent,
-            ended: window.zolkSeen.ended,
-        };
-    });
+    return page.evaluate(pageState);
 }
 
 // --- what a user does ------------------------------------------------------------------
@@ -598,9 +582,6 @@ await checks.run('axe on the start page', async () => {
     checks.equal('violations', await axeViolations(page), '');
 });
 
-// A run of 10^15 passes: far longer than any test waits.
-const endless = ['1', '1000000000000000'];
-
 // --- where people are: phones, dark and high-contrast themes ---------------------------
 // Each control's box in CSS pixels, its text's size, and whether the page
 // fits its viewport with no zooming out.
@@ -920,7 +901,7 @@ await checks.run('an open message holds back every press: Alt+T, once and held, 
     await page.evaluate(() => document.getElementById('Trouver').click());
     const behind = await state(page);
     checks.equal('no press started', behind.busy, 'false');
-    checks.equal('no press ended', behind.ended, before.ended);
+    checks.equal('no press ended', behind.seen.ended, before.seen.ended);
     checks.equal('a as it was', behind.a, '2,5');
     checks.equal('r as it was', behind.r, 'avant');
     // Esc closes the message for good: no reply held back opens it again.
