@@ -214,10 +214,27 @@ async function pressAndWait(page, cdp, how, seconds = 30) {
     });
 }
 
+// Closes the message and waits for the page to give the focus back to a
+// field, its text selected whole, a task later: typing before then would
+// have part of its text selected and typed over.
 async function closeMessage(page, how) {
     if (how === 'click') await page.click('#messageOk');
+    else if (how === 'tap') await page.tap('#messageOk');
     else await page.keyboard.press(how);
-    await waitFor(page, 'the message to close', () => !document.getElementById('message').open, { state: () => state(page) });
+    await waitFor(
+        page,
+        'the message closed, the focus back in a field with its text selected',
+        () => {
+            const focus = document.activeElement;
+            return (
+                !document.getElementById('message').open &&
+                focus.tagName === 'INPUT' &&
+                focus.selectionStart === 0 &&
+                focus.selectionEnd === focus.value.length
+            );
+        },
+        { state: () => state(page) },
+    );
 }
 
 async function shot(page, name) {
@@ -582,6 +599,15 @@ await checks.run('axe on the start page', async () => {
     checks.equal('violations', await axeViolations(page), '');
 });
 
+// Closes a tab opened beside the cases' own, and brings that one back to the
+// front: a tab behind another is hidden, and a hidden page gets no animation
+// frames, which the page's start and some of the cases wait for.
+async function closeAside(other) {
+    await other.close();
+    await page.bringToFront();
+    await waitFor(page, 'the page in front', () => document.visibilityState === 'visible', { state: () => state(page) });
+}
+
 // --- where people are: phones, dark and high-contrast themes ---------------------------
 // Each control's box in CSS pixels, its text's size, and whether the page
 // fits its viewport with no zooming out.
@@ -659,48 +685,50 @@ async function checkTouchDialog(page, where, dialog, button) {
 for (const width of [360, 320]) {
     await checks.run(`a phone ${width} px wide: the form grown for touch, used by taps`, async () => {
         const phone = await openPage({ viewport: { width, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true } });
-        const where = `${width} px`;
-        checkTouchForm(where, await formBoxes(phone.page));
-        const typed = await phone.page.evaluate(() =>
-            ['a', 'b', 'r'].map((id) => {
-                const field = document.getElementById(id);
-                return `${id}: ${['autocorrect', 'autocapitalize', 'spellcheck'].map((name) => field.getAttribute(name)).join(' ')}`;
-            }),
-        );
-        checks.equal(`${where}: typed text left alone`, typed.join(', '), 'a: off off false, b: off off false, r: off off false');
-        await shot(phone.page, `web-phone-${width}`);
-        checks.equal(`${where}: axe`, await axeViolations(phone.page), '');
-        // Typed and tapped; the on-screen keyboard's Enter is Enter: nothing in a field, a press on Trouver.
-        await setText(phone.page, phone.cdp, 'a', '12');
-        await setText(phone.page, phone.cdp, 'b', '18');
-        await phone.page.keyboard.press('Enter');
-        checks.equal(`${where}: Enter in b presses nothing`, (await state(phone.page)).r, 'Résultat');
-        const before = await phone.page.evaluate(() => window.zolkSeen.ended);
-        await phone.page.tap('#Trouver');
-        await waitFor(phone.page, 'the end of the tapped press', (count) => window.zolkSeen.ended > count, {
-            arg: before,
-            state: () => state(phone.page),
-        });
-        checks.equal(`${where}: 12 18 tapped`, (await state(phone.page)).r, '6');
-        await phone.page.focus('#Trouver');
-        await setText(phone.page, phone.cdp, 'b', '2,5');
-        await phone.page.focus('#Trouver');
-        await pressAndWait(phone.page, phone.cdp, 'enter');
-        await waitFor(phone.page, 'the message', () => document.getElementById('message').open, { state: () => state(phone.page) });
-        await checkTouchDialog(phone.page, where, 'message', 'messageOk');
-        await shot(phone.page, `web-phone-${width}-message`);
-        await phone.page.tap('#messageOk');
-        await waitFor(phone.page, 'the message to close', () => !document.getElementById('message').open, { state: () => state(phone.page) });
-        await setText(phone.page, phone.cdp, 'a', endless[0]);
-        await setText(phone.page, phone.cdp, 'b', endless[1]);
-        await phone.page.tap('#Trouver');
-        await waitFor(phone.page, 'the progress window', () => document.getElementById('progress').open, { state: () => state(phone.page) });
-        await checkTouchDialog(phone.page, where, 'progress', 'cancel');
-        const stopping = await phone.page.evaluate(() => window.zolkSeen.ended);
-        await phone.page.tap('#cancel');
-        await waitFor(phone.page, 'the run to stop', (count) => window.zolkSeen.ended > count, { arg: stopping, state: () => state(phone.page) });
-        checks.equal(`${where}: r kept through the cancel`, (await state(phone.page)).r, '6');
-        await phone.page.close();
+        try {
+            const where = `${width} px`;
+            checkTouchForm(where, await formBoxes(phone.page));
+            const typed = await phone.page.evaluate(() =>
+                ['a', 'b', 'r'].map((id) => {
+                    const field = document.getElementById(id);
+                    return `${id}: ${['autocorrect', 'autocapitalize', 'spellcheck'].map((name) => field.getAttribute(name)).join(' ')}`;
+                }),
+            );
+            checks.equal(`${where}: typed text left alone`, typed.join(', '), 'a: off off false, b: off off false, r: off off false');
+            await shot(phone.page, `web-phone-${width}`);
+            checks.equal(`${where}: axe`, await axeViolations(phone.page), '');
+            // Typed and tapped; the on-screen keyboard's Enter is Enter: nothing in a field, a press on Trouver.
+            await setText(phone.page, phone.cdp, 'a', '12');
+            await setText(phone.page, phone.cdp, 'b', '18');
+            await phone.page.keyboard.press('Enter');
+            checks.equal(`${where}: Enter in b presses nothing`, (await state(phone.page)).r, 'Résultat');
+            const before = await phone.page.evaluate(() => window.zolkSeen.ended);
+            await phone.page.tap('#Trouver');
+            await waitFor(phone.page, 'the end of the tapped press', (count) => window.zolkSeen.ended > count, {
+                arg: before,
+                state: () => state(phone.page),
+            });
+            checks.equal(`${where}: 12 18 tapped`, (await state(phone.page)).r, '6');
+            await phone.page.focus('#Trouver');
+            await setText(phone.page, phone.cdp, 'b', '2,5');
+            await phone.page.focus('#Trouver');
+            await pressAndWait(phone.page, phone.cdp, 'enter');
+            await waitFor(phone.page, 'the message', () => document.getElementById('message').open, { state: () => state(phone.page) });
+            await checkTouchDialog(phone.page, where, 'message', 'messageOk');
+            await shot(phone.page, `web-phone-${width}-message`);
+            await closeMessage(phone.page, 'tap');
+            await setText(phone.page, phone.cdp, 'a', endless[0]);
+            await setText(phone.page, phone.cdp, 'b', endless[1]);
+            await phone.page.tap('#Trouver');
+            await waitFor(phone.page, 'the progress window', () => document.getElementById('progress').open, { state: () => state(phone.page) });
+            await checkTouchDialog(phone.page, where, 'progress', 'cancel');
+            const stopping = await phone.page.evaluate(() => window.zolkSeen.ended);
+            await phone.page.tap('#cancel');
+            await waitFor(phone.page, 'the run to stop', (count) => window.zolkSeen.ended > count, { arg: stopping, state: () => state(phone.page) });
+            checks.equal(`${where}: r kept through the cancel`, (await state(phone.page)).r, '6');
+        } finally {
+            await closeAside(phone.page);
+        }
     });
 }
 
@@ -730,27 +758,34 @@ for (const viewport of [
 ]) {
     await checks.run(`the form drawn before the engine runs, ${viewport.width} px`, async () => {
         const placed = await openPage({ viewport });
-        const engineBoxes = (await formBoxes(placed.page)).controls;
-        await placed.page.close();
+        let engineBoxes;
+        try {
+            engineBoxes = (await formBoxes(placed.page)).controls;
+        } finally {
+            await closeAside(placed.page);
+        }
         const early = await browser.newPage();
-        await early.setViewport(viewport);
-        // Past the service worker, which would serve the engine from its cache.
-        await early.setBypassServiceWorker(true);
-        await early.setRequestInterception(true);
-        early.on('request', (request) => (/zolk\.(js|wasm)$/.test(request.url()) ? request.abort() : request.continue()));
-        await early.goto(`${origin}/`, { waitUntil: 'load' });
-        const shown = await early.evaluate(() => ({
-            visibility: getComputedStyle(document.getElementById('Form1')).visibility,
-            placedByEngine: ['Form1', 'a', 'b', 'Trouver', 'r', 'Label1'].filter((id) => document.getElementById(id).style.cssText !== ''),
-            engine: typeof window.createZolk,
-        }));
-        checks.equal('Form1 shown', shown.visibility, 'visible');
-        checks.equal('no engine', shown.engine, 'undefined');
-        checks.equal('nothing placed by the engine', shown.placedByEngine.join(' '), '');
-        delete engineBoxes.Label1.width; // sized to its caption in either case
-        boxesAgree('placed by the build', (await formBoxes(early)).controls, engineBoxes, 3);
-        await shot(early, `web-before-engine-${viewport.width}`);
-        await early.close();
+        try {
+            await early.setViewport(viewport);
+            // Past the service worker, which would serve the engine from its cache.
+            await early.setBypassServiceWorker(true);
+            await early.setRequestInterception(true);
+            early.on('request', (request) => (/zolk\.(js|wasm)$/.test(request.url()) ? request.abort() : request.continue()));
+            await early.goto(`${origin}/`, { waitUntil: 'load' });
+            const shown = await early.evaluate(() => ({
+                visibility: getComputedStyle(document.getElementById('Form1')).visibility,
+                placedByEngine: ['Form1', 'a', 'b', 'Trouver', 'r', 'Label1'].filter((id) => document.getElementById(id).style.cssText !== ''),
+                engine: typeof window.createZolk,
+            }));
+            checks.equal('Form1 shown', shown.visibility, 'visible');
+            checks.equal('no engine', shown.engine, 'undefined');
+            checks.equal('nothing placed by the engine', shown.placedByEngine.join(' '), '');
+            delete engineBoxes.Label1.width; // sized to its caption in either case
+            boxesAgree('placed by the build', (await formBoxes(early)).controls, engineBoxes, 3);
+            await shot(early, `web-before-engine-${viewport.width}`);
+        } finally {
+            await closeAside(early);
+        }
     });
 }
 
@@ -1130,11 +1165,14 @@ await checks.run('budgets', async () => {
     // The time to ready, in a fresh tab served locally.
     ({ server, origin } = await startServer());
     const fresh = await browser.newPage();
-    await fresh.evaluateOnNewDocument(observe);
-    await fresh.goto(`${origin}/`);
-    await waitFor(fresh, 'the focus in a', () => window.zolkSeen.readyAt !== null);
-    readyMs = await fresh.evaluate(() => window.zolkSeen.readyAt);
-    await fresh.close();
+    try {
+        await fresh.evaluateOnNewDocument(observe);
+        await fresh.goto(`${origin}/`);
+        await waitFor(fresh, 'the focus in a', () => window.zolkSeen.readyAt !== null);
+        readyMs = await fresh.evaluate(() => window.zolkSeen.readyAt);
+    } finally {
+        await closeAside(fresh);
+    }
     const files = readdirSync(siteDir);
     const compressed = files.reduce((sum, name) => sum + gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length, 0);
     const whole = files.reduce((sum, name) => sum + readFileSync(join(siteDir, name)).length, 0);
